@@ -1,0 +1,125 @@
+// Type and clock inference, cached in the nodes. Both walk with an explicit
+// stack: a generated expression may nest far deeper than the C stack allows.
+#include <cstdint>
+#include <vector>
+
+#include "kettar/errors.h"
+#include "kettar/int_list.h"
+#include "tarvex/net.h"
+
+namespace {
+
+// Marks a node whose type is being computed, to catch a cycle.
+EcType* const TYPE_IN_PROGRESS = reinterpret_cast<EcType*>(~static_cast<uintptr_t>(0));
+
+int is_bool_kind(ExpNature k) {
+  return (k >= EQUAL_n && k <= LT_n) || k == NOR_n || k == DIESE_n || k == EXACTONE;
+}
+
+}  // namespace
+
+EcType* Net::type(Exp* e) {
+  if (e->type_ == TYPE_IN_PROGRESS) IError("Net::type : infinite loop");
+  if (e->type_) return e->type_;
+  std::vector<Exp*> stack;
+  e->type_ = TYPE_IN_PROGRESS;
+  stack.push_back(e);
+  while (!stack.empty()) {
+    Exp* x = stack.back();
+    ExpNature k = x->kind_;
+    // The operands whose types the rule of x needs, first to last.
+    int from = 0, to = 0;
+    if (is_bool_kind(k) || k == CALL_n || k == RCL_n || k == ICL_n) {
+      from = to = 0;
+    } else if (k == IF_n) {
+      from = 1;
+      to = 2;
+    } else if (k == TUPLE_n) {
+      from = 0;
+      to = x->arity_;
+    } else {
+      if (x->arity_ == 0) IError("file net_types:\nNet::type '%s' is not implemented\n", nodekey(k));
+      from = 0;
+      to = 1;
+    }
+    Exp* pending = nullptr;
+    for (int i = from; i < to; ++i) {
+      Exp* op = x->operands_[i];
+      if (op->type_ == TYPE_IN_PROGRESS) IError("Net::type : infinite loop");
+      if (!op->type_) {
+        pending = op;
+        break;
+      }
+    }
+    if (pending) {
+      pending->type_ = TYPE_IN_PROGRESS;
+      stack.push_back(pending);
+      continue;
+    }
+    EcType* result = nullptr;
+    if (is_bool_kind(k)) {
+      result = bool_type_;
+    } else if (k == IF_n) {
+      result = x->operands_[1]->type_;
+    } else if (k == CALL_n) {
+      FuncInfo* f = get_func_info(x->special_);
+      if (!f) IError("Net::type : call of undeclared function '%s'\n", symbol(x->special_));
+      result = f->outputs_type();
+    } else if (k == TUPLE_n) {
+      std::vector<int> names(x->arity_);
+      for (int i = 0; i < x->arity_; ++i) {
+        EcType* t = x->operands_[i]->type_;
+        // A member type is named by a type name: a tuple has none.
+        if (t->is_tuple()) Error("a tuple cannot be a member of a tuple\n");
+        names[i] = t->name();
+      }
+      result = define_type(names.data(), x->arity_);
+    } else if (k == PROJ_n) {
+      result = define_type(x->operands_[0]->type_->member(x->special_));
+    } else if (k == RCL_n) {
+      result = real_type_;
+    } else if (k == ICL_n) {
+      result = int_type_;
+    } else {
+      result = x->operands_[0]->type_;
+    }
+    x->type_ = result;
+    stack.pop_back();
+  }
+  return e->type_;
+}
+
+int Net::clock(Exp* e) {
+  if (e->clock_ != -1) return e->clock_;
+  // Every rule but "when" depends on the first operand only: go down that
+  // chain, then settle it back up.
+  std::vector<Exp*> chain;
+  Exp* x = e;
+  int c = -1;
+  for (;;) {
+    if (x->clock_ != -1) {
+      c = x->clock_;
+      break;
+    }
+    if (x->kind_ == WHEN_n) {
+      c = x->operands_[1]->ident_;
+      if (c == 0) Error("The clock operand of 'when' operator must be named\n");
+      x->clock_ = c;
+      break;
+    }
+    if (x->arity_ == 0) IError("file net_types:\nNet::clock '%s' is not implemented\n", nodekey(x->kind_));
+    chain.push_back(x);
+    x = x->operands_[0];
+  }
+  for (size_t i = chain.size(); i-- > 0;) {
+    Exp* y = chain[i];
+    if (y->kind_ == CURRENT_n) {
+      // The clock of the clock.
+      IdentInfo* info = get_ident_info(c);
+      if (!info) Error("Net::clock : undeclared clock '%s'\n", symbol(c));
+      c = info->clock();
+    }
+    y->clock_ = c;
+  }
+  return e->clock_;
+}

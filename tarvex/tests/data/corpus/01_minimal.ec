@@ -1,0 +1,1 @@
+node n(x: int) returns (y: int); let y = x + 1; tel

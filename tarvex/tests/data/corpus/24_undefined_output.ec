@@ -1,0 +1,4 @@
+node partial(x: int) returns (y: int; z: int);
+let
+  z = x;
+tel

@@ -1,0 +1,4 @@
+node n(a: bool) returns (y: bool);
+let
+  y = #(a);
+tel

@@ -1,0 +1,1 @@
+node n(x: int; x: bool) returns (y: int); let y = 1; tel

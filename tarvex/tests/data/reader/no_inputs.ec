@@ -1,0 +1,1 @@
+node n() returns (y: int); let y = 1; tel

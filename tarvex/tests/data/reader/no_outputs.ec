@@ -1,0 +1,1 @@
+node n(x: int) returns (); let tel
