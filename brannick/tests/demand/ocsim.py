@@ -1,0 +1,379 @@
+"""Test-only reader and simulator of oc automata, versions 5 and 2.
+
+The reader treats every run of blanks and line breaks as one separator, as
+the writer may break a line between any two pieces. The simulator runs the
+automaton reaction by reaction: the input values are put into the inputs'
+variables, the current state's code runs (assignments, tests, emissions)
+and its goto gives the next state. A reaction's result maps each emitted
+output to its value; outputs not emitted are absent.
+"""
+
+import re
+
+
+class OcError(Exception):
+    pass
+
+
+_TOKEN = re.compile(
+    r"""\s*(?:
+      (?P<comment>%[^%]*%)
+    | (?P<goto><\d+>)
+    | (?P<predef>\$\d+)
+    | (?P<const>@\$?\d+)
+    | (?P<literal>\#[0-9A-Za-z_.+\-]+)
+    | (?P<label>\d+:)
+    | (?P<number>\d+)
+    | (?P<word>[A-Za-z_][A-Za-z0-9_]*:?)
+    | (?P<punct>[(),:\-])
+    )""",
+    re.VERBOSE,
+)
+
+
+def tokenize(text):
+    tokens = []
+    pos = 0
+    end = len(text.rstrip())
+    while pos < end:
+        m = _TOKEN.match(text, pos)
+        if not m or m.end() == pos:
+            raise OcError("unreadable text at %r" % text[pos:pos + 20])
+        pos = m.end()
+        kind = m.lastgroup
+        if kind != "comment":
+            tokens.append((kind, m.group(kind)))
+    return tokens
+
+
+class Reader:
+    def __init__(self, tokens):
+        self.tokens = tokens
+        self.pos = 0
+
+    def peek(self, k=0):
+        if self.pos + k < len(self.tokens):
+            return self.tokens[self.pos + k]
+        return (None, None)
+
+    def take(self, text=None):
+        if self.pos >= len(self.tokens):
+            raise OcError("unexpected end of file")
+        tok = self.tokens[self.pos]
+        if text is not None and tok[1] != text:
+            raise OcError("expected %r, found %r" % (text, tok[1]))
+        self.pos += 1
+        return tok
+
+    def skip_to(self, word):
+        while self.peek()[1] != word:
+            self.take()
+
+    def index(self, v5):
+        """An entry number: "k:" in version 5, "k" in version 2."""
+        kind, text = self.take()
+        if v5:
+            if kind != "label":
+                raise OcError("expected a numbered entry, found %r" % text)
+            return int(text[:-1])
+        if kind != "number":
+            raise OcError("expected a number, found %r" % text)
+        return int(text)
+
+    def number(self):
+        kind, text = self.take()
+        if kind != "number":
+            raise OcError("expected a number, found %r" % text)
+        return int(text)
+
+    def expression(self):
+        kind, text = self.take()
+        if kind == "number":
+            return ("var", int(text))
+        if kind == "const":
+            if text.startswith("@$"):
+                return ("bool", text == "@$1")
+            return ("usrconst", int(text[1:]))
+        if kind == "literal":
+            lit = text[1:]
+            if re.fullmatch(r"\d+", lit):
+                return ("num", int(lit))
+            return ("num", float(lit))
+        if kind == "predef":
+            fun = int(text[1:])
+            return ("call", fun, self.arguments())
+        raise OcError("unexpected %r in an expression" % text)
+
+    def arguments(self):
+        self.take("(")
+        args = [self.expression()]
+        while self.peek()[1] == ",":
+            self.take()
+            args.append(self.expression())
+        self.take(")")
+        return args
+
+
+class Automaton:
+    def __init__(self, text):
+        self.signals = {}  # number -> (direction, name, pure, variable)
+        self.var_types = {}
+        self.var_init = {}
+        self.actions = {}
+        self.states = {}
+        r = Reader(tokenize(text))
+        head = r.take()[1]
+        if head not in ("oc5:", "oc2:"):
+            raise OcError("not an oc file")
+        self.v5 = head == "oc5:"
+        r.take("module:")
+        self.module = r.take()[1]
+        # Version 5 omits an empty signals section.
+        if any(t[1] == "signals:" for t in r.tokens):
+            r.skip_to("signals:")
+            r.take()
+            for _ in range(r.number()):
+                self._signal(r)
+            if self.v5:
+                r.take("end:")
+        r.skip_to("variables:")
+        r.take()
+        for _ in range(r.number()):
+            v = r.index(self.v5)
+            self.var_types[v] = r.take()[1]
+            if r.peek()[1] == "value:":
+                r.take()
+                self.var_init[v] = r.expression()
+        if self.v5:
+            r.take("end:")
+        r.take("actions:")
+        nb_actions = r.number()
+        while len(self.actions) < nb_actions:
+            self._action(r)
+        if self.v5:
+            r.take("end:")
+            r.take("states:")
+            self.nb_states = r.number()
+            r.take("startpoint:")
+            r.number()
+            r.take("calls:")
+            r.number()
+            while r.peek()[1] != "end:":
+                k = r.index(True)
+                self.states[k] = self._code(r)
+            r.take("end:")
+            r.take("endmodule:")
+        else:
+            r.take("automaton:")
+            while r.peek()[1] == "state:":
+                r.take()
+                k = r.number()
+                self.states[k] = self._code(r)
+            r.take("end:")
+            self.nb_states = len(self.states)
+        if r.pos != len(r.tokens):
+            raise OcError("text after the end of the automaton")
+        if sorted(self.states) != list(range(len(self.states))):
+            raise OcError("states are not numbered 0 .. n-1")
+        if self.nb_states != len(self.states):
+            raise OcError("states count differs from the states written")
+        self.nb_transitions = sum(self._count_gotos(c) for c in self.states.values())
+
+    def _signal(self, r):
+        s = r.index(self.v5)
+        direction = r.take()[1]
+        if direction not in ("input:", "output:"):
+            raise OcError("bad signal %d" % s)
+        name = r.take()[1]
+        if not self.v5:
+            r.number()
+        else:
+            r.take("-")
+        kind = r.take()[1]
+        if kind == "single:":
+            var = r.number()
+            if direction == "input:":
+                r.take("bool:")
+                r.number()
+            self.signals[s] = (direction[:-1], name, False, var)
+        elif kind == "pure:":
+            var = None
+            if direction == "input:":
+                r.take("bool:")
+                var = r.number()
+            self.signals[s] = (direction[:-1], name, True, var)
+        else:
+            raise OcError("bad signal kind %r" % kind)
+
+    def _action(self, r):
+        a = r.index(self.v5)
+        word = r.take()[1]
+        if word == "goto:":
+            self.actions[a] = ("goto",)
+        elif word in ("present:", "output:"):
+            self.actions[a] = (word[:-1], r.number())
+        elif word == "if:":
+            self.actions[a] = ("if", r.expression())
+        elif word == "call:":
+            kind, proc = r.take()
+            r.take("(")
+            targets = [r.number()]
+            while r.peek()[1] == ",":
+                r.take()
+                targets.append(r.number())
+            r.take(")")
+            if kind != "predef":
+                raise OcError("user procedures are not simulated")
+            self.actions[a] = ("assign", targets[0], r.arguments()[0])
+        else:
+            raise OcError("unknown action %r" % word)
+
+    def _code(self, r):
+        """A sequence of references up to the next state or a closing test."""
+        code = []
+        while True:
+            kind, text = r.peek()
+            if kind == "goto":
+                r.take()
+                code.append(("goto", int(text[1:-1])))
+            elif kind == "number" and not self.v5 and text == "0":
+                r.take()
+                code.append(("goto", r.number()))
+            elif kind == "number":
+                r.take()
+                a = int(text)
+                if a not in self.actions:
+                    raise OcError("reference to unknown action %d" % a)
+                if r.peek()[1] == "(":
+                    r.take()
+                    then_code = self._code(r)
+                    r.take(")")
+                    r.take("(")
+                    else_code = self._code(r)
+                    r.take(")")
+                    code.append(("test", a, then_code, else_code))
+                else:
+                    code.append(("do", a))
+            else:
+                return code
+
+    def _count_gotos(self, code):
+        n = 0
+        for item in code:
+            if item[0] == "goto":
+                n += 1
+            elif item[0] == "test":
+                n += self._count_gotos(item[2]) + self._count_gotos(item[3])
+        return n
+
+    # Simulation.
+
+    def reset(self):
+        self.state = 0
+        self.vars = {v: None for v in self.var_types}
+        for v, e in self.var_init.items():
+            self.vars[v] = self.eval(e)
+
+    def react(self, inputs):
+        for s, (direction, name, pure, var) in self.signals.items():
+            if direction == "input" and var is not None:
+                self.vars[var] = inputs[name]
+        self.emitted = {}
+        self.next_state = None
+        self._run(self.states[self.state])
+        if self.next_state is None:
+            raise OcError("state %d ends without a goto" % self.state)
+        self.state = self.next_state
+        return self.emitted
+
+    def _run(self, code):
+        for item in code:
+            if item[0] == "goto":
+                if self.next_state is not None:
+                    raise OcError("two gotos in one reaction")
+                self.next_state = item[1]
+            elif item[0] == "do":
+                self._do(self.actions[item[1]])
+            else:
+                act = self.actions[item[1]]
+                if act[0] == "if":
+                    cond = self.eval(act[1])
+                elif act[0] == "present":
+                    cond = self.vars[self.signals[act[1]][3]]
+                else:
+                    raise OcError("action %d is no test" % item[1])
+                if cond is None:
+                    raise OcError("test on a nil value")
+                self._run(item[2] if cond else item[3])
+
+    def _do(self, act):
+        if act[0] == "assign":
+            self.vars[act[1]] = self.eval(act[2])
+        elif act[0] == "output":
+            direction, name, pure, var = self.signals[act[1]]
+            if name in self.emitted:
+                raise OcError("output %s emitted twice" % name)
+            self.emitted[name] = True if pure else self.vars[var]
+        else:
+            raise OcError("action %r cannot be done" % (act,))
+
+    def eval(self, e):
+        kind = e[0]
+        if kind == "var":
+            return self.vars[e[1]]
+        if kind in ("bool", "num"):
+            return e[1]
+        if kind == "usrconst":
+            raise OcError("user constants are not simulated")
+        args = [self.eval(a) for a in e[2]]
+        return apply_predef(e[1], args)
+
+
+def _div(a, b):
+    if b == 0:
+        return "divzero"
+    q = abs(a) // abs(b)
+    return q if (a >= 0) == (b >= 0) else -q
+
+
+def _mod(a, b):
+    if b == 0:
+        return "divzero"
+    return a - b * _div(a, b)
+
+
+def apply_predef(f, args):
+    if f in (2, 8, 27, 39):
+        c, t, e = args
+        if c is None:
+            return None
+        return t if c else e
+    if any(a is None or a == "divzero" for a in args):
+        return None
+    if f <= 5:
+        return [lambda a, b: a == b, lambda a, b: a != b, None, lambda a, b: a or b,
+                lambda a, b: a and b, lambda a: not a][f](*args)
+    if 6 <= f <= 18:
+        ops = {6: lambda a, b: a == b, 7: lambda a, b: a != b, 9: lambda a, b: a < b,
+               10: lambda a, b: a <= b, 11: lambda a, b: a > b, 12: lambda a, b: a >= b,
+               13: lambda a, b: a + b, 14: lambda a, b: a - b, 15: lambda a, b: a * b,
+               16: _mod, 17: _div, 18: lambda a: -a}
+        return ops[f](*args)
+    if 25 <= f <= 48:
+        g = (f - 25) % 12
+        ops = {0: lambda a, b: a == b, 1: lambda a, b: a != b, 3: lambda a, b: a < b,
+               4: lambda a, b: a <= b, 5: lambda a, b: a > b, 6: lambda a, b: a >= b,
+               7: lambda a, b: a + b, 8: lambda a, b: a - b, 9: lambda a, b: a * b,
+               10: lambda a, b: "divzero" if b == 0 else a / b, 11: lambda a: -a}
+        return ops[g](*args)
+    raise OcError("unknown predefined function $%d" % f)
+
+
+def load(path):
+    with open(path) as f:
+        return Automaton(f.read())
+
+
+def run(automaton, sequence):
+    automaton.reset()
+    return [automaton.react(inputs) for inputs in sequence]
