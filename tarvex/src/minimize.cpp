@@ -179,7 +179,7 @@ void NormNet::start_refinement() {
 }
 
 // The chains become ExpSet chains again, reusing the cells in chain order.
-void NormNet::end_refinement() {
+void NormNet::end_refinement(int count) {
   Refinement& R = *refine_;
   std::vector<ExpSet*> cells(R.exps.size(), nullptr);
   for (int i = 0; i < R.initial; i++)
@@ -188,7 +188,7 @@ void NormNet::end_refinement() {
       cells[R.index(c->exp)] = c;
       c = next;
     }
-  for (int i = 0; i < nb_classes_; i++) {
+  for (int i = 0; i < count; i++) {
     ExpSet* head = nullptr;
     ExpSet* tail = nullptr;
     for (int idx : R.chain[i]) {
@@ -271,12 +271,13 @@ int NormNet::refine_class(int k, bool full) {
   return 1;
 }
 
+// Outside minimize() each call sets the refinement up and takes it down;
+// as in the loop, the caller raises the class count after a split.
 int NormNet::bary_split(int k) {
   bool own = refine_ == nullptr;
   if (own) start_refinement();
   int result = refine_class(k, true);
-  if (result) nb_classes_++;
-  if (own) end_refinement();
+  if (own) end_refinement(nb_classes_ + result);
   return result;
 }
 
@@ -306,7 +307,7 @@ void NormNet::minimize() {
     }
     k++;
   }
-  end_refinement();
+  end_refinement(nb_classes_);
   Verbose(" done (%d -> %d nodes)\n", nb_norm_exps_, nb_classes_);
 }
 

@@ -60,6 +60,8 @@ class NormNet : public Net {
   int nb_norm_exps() const { return nb_norm_exps_; }
   int nb_requests() const { return nb_requests_; }
   int nb_classes() const { return nb_classes_; }
+  // After a split outside minimize(), the caller raises the class count.
+  void set_nb_classes(int n) { nb_classes_ = n; }
   // Class i from 1: its chain of members and its box (after build).
   ExpSet* class_members(int i) const;
   Exp* box(int i) const;
@@ -87,7 +89,7 @@ class NormNet : public Net {
   void check_tuple_member(int x, Exp* def);
   void resolve_all_refs();
   void start_refinement();
-  void end_refinement();
+  void end_refinement(int count);
   int refine_class(int k, bool full);
   void build_boxes();
 

@@ -1,0 +1,4 @@
+node empty_body(i: int) returns (o: int);
+let
+  o = i;
+tel

@@ -1,0 +1,4 @@
+node bad(i: int) returns (o: int);
+let
+  o = i +;
+tel

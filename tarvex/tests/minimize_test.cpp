@@ -1,0 +1,226 @@
+// Minimisation: shared expressions compared by address, and the skipping
+// refinement checked against the plain split loop (every class split again
+// and again until a pass splits none) on generated programs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "kettar/symbol_table.h"
+#include "tarvex/ec_parse.h"
+#include "tarvex/net_interface.h"
+#include "tarvex/norm_net.h"
+
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+struct TempEc {
+  char path[64] = "/tmp/tarvex_minimize_XXXXXX";
+  explicit TempEc(std::string const& text) {
+    int fd = mkstemp(path);
+    FILE* f = fdopen(fd, "w");
+    fputs(text.c_str(), f);
+    fclose(f);
+  }
+  ~TempEc() { unlink(path); }
+};
+
+NormNet* read(std::string const& text, MinimizeMode mode = MINIMIZE) {
+  TempEc file(text);
+  SymbolTable* symbols = new SymbolTable;
+  NormNet* net = new NormNet(symbols, mode, 0);
+  EXPECT_EQ(0, EcParse(net, symbols, file.path));
+  return net;
+}
+
+int sym(NormNet* net, char const* name) { return net->symbols()->find("%s", name); }
+
+TEST(Minimize, BisimilarVariablesShareOneBox) {
+  NormNet* net = read(
+      "node n(a: bool; b: bool; i: int; j: int; c: bool) returns (x: bool; y: bool; g1: bool;\n"
+      "  g2: bool; p: bool; q: bool; w: bool);\n"
+      "var x1: bool; y1: bool; (h: bool) when c;\n"
+      "let x = a and b; y = b and a; g1 = i >= j; g2 = j >= i;\n"
+      "  p = pre x1; q = pre y1; x1 = a or p; y1 = a or q;\n"
+      "  h = (a and b) when c; w = current h; tel\n");
+  net->build();
+  EXPECT_EQ(net->norm(sym(net, "x")), net->norm(sym(net, "y")));
+  EXPECT_NE(net->norm(sym(net, "g1")), net->norm(sym(net, "g2")));
+  // Also through the cycle of each memory.
+  EXPECT_EQ(net->norm(sym(net, "p")), net->norm(sym(net, "q")));
+  EXPECT_EQ(net->norm(sym(net, "x1")), net->norm(sym(net, "y1")));
+  // The clock filter of h is a box of its own; its operand is x's box.
+  Exp* h = net->norm(sym(net, "h"));
+  ASSERT_EQ(IF_n, h->kind());
+  EXPECT_EQ(net->norm(sym(net, "x")), h->operand(1));
+  EXPECT_EQ(net->bottom_exp(), h->operand(2));
+  // The boxes are in the constructor's table.
+  NetCtr& make = *net->exp_maker();
+  Exp* x = net->norm(sym(net, "x"));
+  EXPECT_EQ(x, make(AND_n, x->operand(1), x->operand(0)));
+  EXPECT_EQ(net->true_exp(), net->condact(x));
+}
+
+TEST(Minimize, StructurallyEqualOnOtherClocksStayApart) {
+  NormNet* net = read(
+      "node n(c: bool; d: bool; a: bool) returns (o1: bool; o2: bool);\n"
+      "var (x: bool) when c; (y: bool) when d;\n"
+      "let x = (a when c) and (a when c); y = (a when d) and (a when d);\n"
+      "  o1 = current x; o2 = current y; tel\n");
+  net->build();
+  Exp* x = net->implementation(sym(net, "x"));
+  Exp* y = net->implementation(sym(net, "y"));
+  EXPECT_NE(x->get_class(), y->get_class());
+  // The activation condition of clock c is the leaf of input c.
+  EXPECT_EQ(net->norm(sym(net, "c")), net->condact(x));
+}
+
+TEST(Minimize, ModeThreeMakesOneClassPerNormalExpression) {
+  char const* text =
+      "node n(a: bool; b: bool) returns (x: bool; y: bool);\n"
+      "let x = a and b; y = a and b; tel\n";
+  NormNet* net = read(text, NO_MINIMIZE);
+  net->build();
+  EXPECT_EQ(2, net->nb_norm_exps());
+  EXPECT_EQ(2, net->nb_classes());
+  EXPECT_NE(net->norm(sym(net, "x")), net->norm(sym(net, "y")));
+  NormNet* merged = read(text);
+  merged->build();
+  EXPECT_EQ(1, merged->nb_classes());
+}
+
+// Deterministic programs whose refinement takes many passes: chains through
+// pre and arithmetic, with pieces that are bisimilar only through cycles.
+std::string generated(unsigned seed, int n) {
+  std::string text = "node g(a: int; b: int; c: bool) returns (o: int; ok: bool);\nvar";
+  for (int i = 1; i <= n; i++) text += (i == 1 ? " v" : "; v") + std::to_string(i) + ": int";
+  text += ";\nlet\n";
+  unsigned r = seed;
+  auto next = [&r](int m) {
+    r = r * 1103515245u + 12345u;
+    return static_cast<int>((r >> 16) % static_cast<unsigned>(m));
+  };
+  for (int i = 1; i <= n; i++) {
+    std::string v = "v" + std::to_string(i);
+    std::string p = i > 1 ? "v" + std::to_string(1 + next(i - 1)) : "a";
+    std::string q = i > 2 ? "v" + std::to_string(1 + next(i - 1)) : "b";
+    std::string far = "v" + std::to_string(1 + next(n));
+    switch (next(6)) {
+      case 0: text += v + " = " + p + " + a;\n"; break;
+      case 1: text += v + " = a + " + p + ";\n"; break;
+      case 2: text += v + " = 0 -> pre " + far + ";\n"; break;
+      case 3: text += v + " = if c then " + p + " else pre " + far + ";\n"; break;
+      case 4: text += v + " = pre " + far + " * " + q + ";\n"; break;
+      default: text += v + " = " + std::to_string(next(3)) + " -> pre " + far + " + b;\n"; break;
+    }
+  }
+  text += "  o = v" + std::to_string(n) + ";\n  ok = v1 > v2;\ntel\n";
+  return text;
+}
+
+std::string listing(NormNet* net) {
+  testing::internal::CaptureStdout();
+  net->print_classes();
+  fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+TEST(Minimize, SameClassesAsThePlainSplitLoop) {
+  int merged = 0;
+  for (unsigned seed = 1; seed <= 12; seed++) {
+    std::string text = generated(seed, 40 + 10 * static_cast<int>(seed));
+    NormNet* fast = read(text);
+    fast->build();
+
+    NormNet* plain = read(text, NO_MINIMIZE);
+    plain->normalise();
+    plain->init_classes();
+    int k = 1;
+    bool changed = false;
+    while (k <= plain->nb_classes()) {
+      if (plain->split(k)) {
+        plain->set_nb_classes(plain->nb_classes() + 1);
+        k++;
+        changed = true;
+      } else if (++k > plain->nb_classes() && changed) {
+        changed = false;
+        k = 1;
+      }
+    }
+    EXPECT_EQ(plain->nb_classes(), fast->nb_classes()) << "seed " << seed;
+    EXPECT_EQ(listing(plain), listing(fast)) << "seed " << seed;
+    if (fast->nb_classes() < fast->nb_norm_exps()) merged++;
+    EXPECT_GT(fast->nb_classes(), 10) << "seed " << seed;
+  }
+  // The programs must exercise merging, not only splitting.
+  EXPECT_GT(merged, 6);
+}
+
+TEST(Minimize, ShiftRegisterStagesStayApart) {
+  std::string text = "node s(i: bool) returns (o: bool);\nvar";
+  int const n = 3000;
+  for (int k = 1; k <= n; k++) text += (k == 1 ? " s" : "; s") + std::to_string(k) + ": bool";
+  text += ";\nlet\n  s1 = pre i;\n";
+  for (int k = 2; k <= n; k++)
+    text += "  s" + std::to_string(k) + " = pre s" + std::to_string(k - 1) + ";\n";
+  text += "  o = s" + std::to_string(n) + ";\ntel\n";
+  NormNet* net = read(text);
+  net->build();
+  EXPECT_EQ(n, net->nb_classes());
+  Exp* last = net->norm(sym(net, "o"));
+  for (int k = n; k > 1; k--) {
+    ASSERT_EQ(LAST_n, last->kind());
+    last = last->operand(0);
+  }
+  EXPECT_EQ(net->norm(sym(net, "i")), last->operand(0));
+}
+
+TEST(Interface, SharedOutputAndLocal) {
+  TempEc file(
+      "node n(i: int; c: bool) returns (o: int);\n"
+      "var l: int; k: int; (w: int) when c; (v: int) when c;\n"
+      "let o = l; l = i + 1; k = i; w = i when c; v = (i + 2) when c; tel\n");
+  NetInterface iface(file.path);
+  ASSERT_EQ(1, iface.nb_outputs());
+  ASSERT_EQ(2, iface.nb_locals());
+  Exp* o = iface.output(0);
+  EXPECT_EQ(o, iface.local(0));
+  EXPECT_EQ(1, iface.is_output(o));
+  EXPECT_EQ(1, iface.is_local(o));
+  EXPECT_STREQ("l", iface.symbol(o->ident()));
+  EXPECT_STREQ("v", iface.symbol(iface.local_ident(1)));
+  EXPECT_EQ(PLUS_n, iface.local(1)->kind());
+  EXPECT_EQ(1, iface.is_input(iface.input(0)));
+  EXPECT_EQ(0, iface.is_input(o));
+  ASSERT_NE(nullptr, iface.associated_locals(o));
+  EXPECT_EQ(nullptr, iface.associated_locals(iface.input(0)));
+}
+
+TEST(Interface, ConditionsInTheOrderFound) {
+  TempEc file(
+      "node n(c1: bool; x: int; b1: bool; b2: bool) returns (o: bool; e: bool);\n"
+      "let o = c1 and (x >= 3); e = b1 = b2; tel\n");
+  NetInterface iface(file.path);
+  iface.find_control(0);
+  ASSERT_EQ(4, iface.nb_conditions());
+  EXPECT_EQ(iface.input(0), iface.condition(0));
+  EXPECT_EQ(GTE_n, iface.condition(1)->kind());
+  EXPECT_EQ(1, iface.is_control(iface.condition(0)));
+  EXPECT_EQ(2, iface.is_condition(iface.condition(1)));
+  EXPECT_EQ(0, iface.is_condition(iface.output(1)));
+  EXPECT_EQ(0, iface.nb_statevars());
+}
+
+TEST(InterfaceDeathTest, SecondControlAnalysisIsAnInternalError) {
+  TempEc file("node n(c: bool) returns (o: bool); let o = pre c; tel\n");
+  NetInterface iface(file.path);
+  iface.find_control(1);
+  EXPECT_EQ(1, iface.nb_statevars());
+  EXPECT_EXIT(iface.find_control(1), ::testing::ExitedWithCode(1),
+              "PNetInterface::add_statevar::unexpected case");
+}
+
+}  // namespace
