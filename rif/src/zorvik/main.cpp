@@ -1,0 +1,14 @@
+// zorvik: runs an ec program step by step over a RIF stream.
+
+#include "rif_zorvik.h"
+#include "zorvik_args.h"
+
+int main(int argc, char** argv) {
+  ZorvikArgs args(argc, argv);
+  if (!args.infname()) {
+    args.usage();
+    return 0;
+  }
+  RifZorvik run(&args);
+  return run.exit_status();
+}

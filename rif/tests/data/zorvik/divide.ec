@@ -1,0 +1,4 @@
+node divide(a, b: int) returns (q: int);
+let
+  q = a div b;
+tel

@@ -1,0 +1,4 @@
+node echo(x: int) returns (y: int);
+let
+  y = x;
+tel

@@ -1,0 +1,4 @@
+node prev(a: int) returns (p: int);
+let
+  p = pre a;
+tel
