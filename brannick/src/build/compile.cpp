@@ -1,5 +1,5 @@
-// The road of one compilation: read, normalise, build the model, run the
-// chosen algorithm's driver.
+// The road of one compilation: read, normalise, build the model that the
+// chosen algorithm needs, run its driver.
 #include "brannick/brannick_args.h"
 #include "brannick/data_driver.h"
 #include "brannick/demand_driver.h"
@@ -13,34 +13,23 @@
 
 void compile(brannickArgs* options, SymbolTable* table)
 {
-    NormNet* net =
-        new NormNet(table, static_cast<MinimizeMode>(options->minimize_mode()), 0);
+    NormNet* net = new NormNet(table, static_cast<MinimizeMode>(options->minimize_mode()), 0);
     if (EcParse(net, table, options->infname()) != 0)
         Error("Syntax errors compilation aborted");
     net->build();
 
-    switch (options->auto_mode()) {
-    case 1: {
-        GActModel* model = new GActModel(net, static_cast<ControlMode>(options->control_mode()),
-                                         options->pure_signals(), options->bdd_order(),
-                                         options->bdd_page_size(), options->expand_constants());
-        Model2DataAuto(options, model, net);
-        break;
-    }
-    case 2: {
-        // "-data2" works on the state-variable model whatever the control
-        // choice, and its builder writes the whole automaton itself.
+    if (options->auto_mode() == 2) {
+        // The improved builder has its own model, whatever the control choice.
         GModel* model = new GModel(net, CTRL_LOCALS, options->pure_signals(), options->bdd_order(),
                                    options->bdd_page_size(), options->expand_constants());
         new GModel2DataAuto(model, options);
-        break;
+        return;
     }
-    default: {
-        GActModel* model = new GActModel(net, static_cast<ControlMode>(options->control_mode()),
-                                         options->pure_signals(), options->bdd_order(),
-                                         options->bdd_page_size(), options->expand_constants());
+    GActModel* model = new GActModel(net, static_cast<ControlMode>(options->control_mode()),
+                                     options->pure_signals(), options->bdd_order(),
+                                     options->bdd_page_size(), options->expand_constants());
+    if (options->auto_mode() == 1)
+        Model2DataAuto(options, model, net);
+    else
         Model2DemandAuto(options, model, net);
-        break;
-    }
-    }
 }

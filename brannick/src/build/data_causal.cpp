@@ -170,7 +170,9 @@ GBdd DataAutoCtr::reachable_causal_assertion()
     while (!frontier.is_false()) {
         ++count;
         Verbose("\rcomputing states space %d ... ", count);
-        frontier = image(rs).bdd_and(!seen);
+        // No pair left to follow: the image of nothing is empty (and the
+        // cofactor by false is undefined).
+        frontier = rs.is_false() ? GBdd::false_gbdd() : image(rs).bdd_and(!seen);
         seen = seen.bdd_or(frontier);
         remove_bad_states(seen, a, u, k);
         frontier = frontier.bdd_and(seen);

@@ -110,7 +110,9 @@ void Model::build_defs() {
         if (is_clocked(net_, e)) {
           m->def_ = clocked_value(this, maker_, e->operand(0), e->operand(1));
         } else {
-          Exp* a = net_->condact(e);
+          // A leaf (the constant of a "pre 5") carries no clock of its own
+          // and lives on the base clock.
+          Exp* a = e->arity() == 0 ? net_->true_exp() : net_->condact(e);
           if (a != nullptr && a != net_->true_exp()) {
             if (Verbose() != 0) {
               Verbose("\nModelInfo::build_defs: condact of \"");

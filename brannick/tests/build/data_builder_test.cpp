@@ -541,4 +541,25 @@ TEST(CausalAssertion, ImageOfPairs)
     });
 }
 
+TEST(CausalAssertion, BacktrackingFormGivesTheSameAssertion)
+{
+    in_own_process([] {
+        TestParam* p = violating(0);
+        DataAutoCtr builder(10, p);
+        EXPECT_TRUE(builder.reachable_causal_assertion() == (!p->x(1)).bdd_and(!p->c(1)));
+    });
+}
+
+TEST(CausalAssertion, BacktrackingStopsWhenEveryStateIsBad)
+{
+    in_own_process([] {
+        TestParam* p = violating(0);
+        p->assertion_ = p->x(1);
+        DataAutoCtr builder(10, p);
+        EXPECT_EXIT(builder.reachable_causal_assertion(), testing::ExitedWithCode(1),
+                    "inconsistant assertions \\(backtracking\\)");
+    });
+}
+
 }  // namespace
+

@@ -222,8 +222,8 @@ class Runner:
         return trace
 
     def reachable_vectors(self):
-        """Brute force over every boolean input valuation; all inputs and
-        memories must be boolean."""
+        """Brute force over every boolean input valuation; None when some
+        memory is not boolean."""
         names = [n for n, _ in self.p.inputs]
         seen = {self.initial()}
         todo = [self.initial()]
@@ -231,6 +231,8 @@ class Runner:
             s = todo.pop()
             for values in itertools.product([False, True], repeat=len(names)):
                 _, nxt, holds = self.step(s, dict(zip(names, values)))
+                if any(v is not None and not isinstance(v, bool) for v in nxt):
+                    return None
                 if holds and nxt not in seen:
                     seen.add(nxt)
                     todo.append(nxt)

@@ -1,0 +1,5 @@
+node pre_input(x: int)
+returns (y: int);
+let
+  y = 0 -> pre x;
+tel

@@ -1,0 +1,5 @@
+node broken(a: int)
+returns (s: int);
+let
+  s = a +;
+tel
