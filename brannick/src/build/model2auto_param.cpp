@@ -11,8 +11,6 @@ Model2AutoParam::Model2AutoParam(GActModel* model, int causal, IntList* unctrl, 
     : model_(model), build_sink_(build_sink), causal_(causal), state_space_(state_space),
       control_defs_(nullptr), unctrl_(unctrl)
 {
-    // The counts go through the virtual operations, so that a subclass that
-    // renumbers the controls also gets its own table.
     int n = nb_controls();
     control_defs_ = new GBdd[n > 0 ? n : 1];
     for (int i = 0; i < n; ++i) {
@@ -49,6 +47,8 @@ int Model2AutoParam::causal_assert() { return causal_; }
 
 GBdd Model2AutoParam::statevar_def(int j) { return model_->statevar_def(j); }
 
+// The caches below read the model through the virtual operations, so that
+// a subclass answering them otherwise gets diagrams of its own.
 GBdd Model2AutoParam::assertion()
 {
     if (assertion_.is_null()) {
