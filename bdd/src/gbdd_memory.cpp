@@ -1,0 +1,291 @@
+// Node memory in pages, the allocation policy and the mark-and-sweep
+// collector rooted in the live handles (and the client's unary slot 1).
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/mman.h>
+
+#include "gbdd_manager.h"
+
+// ---------------------------------------------------------------- the pages
+
+namespace {
+
+// Address space reserved for the node records; only what the pages use is
+// ever made readable and writable.
+constexpr size_t max_records = size_t(1) << 30;
+constexpr size_t commit_step = size_t(1) << 15;  // records
+
+}  // namespace
+
+void GBddMemory::reset() {
+  page_count = 0;
+  free_list = 0;
+  alloc_count = 0;
+  pages_end = 1;
+  init(GBddManager::default_page_size);
+}
+
+namespace {
+
+void* reserve(size_t bytes) {
+  void* range = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return range == MAP_FAILED ? nullptr : range;
+}
+
+}  // namespace
+
+int GBddMemory::add_page() {
+  // Smaller reservations for systems that limit the address space.
+  for (size_t records = max_records; !nodes && records >= (size_t(1) << 16); records >>= 2) {
+    void* hot = reserve(records * sizeof(GBddNode));
+    void* cold = hot ? reserve(records * sizeof(GBddNodeCold)) : nullptr;
+    if (cold) {
+      nodes = static_cast<GBddNode*>(hot);
+      colds = static_cast<GBddNodeCold*>(cold);
+      capacity = records;
+      committed = 0;
+    } else if (hot) {
+      munmap(hot, records * sizeof(GBddNode));
+    }
+  }
+  if (!nodes) return 0;
+  size_t size = static_cast<size_t>(page_size);
+  if (pages_end + size > capacity) return 0;
+  if (pages_end + size > committed) {
+    size_t target = (pages_end + size + commit_step - 1) / commit_step * commit_step;
+    if (target > capacity) target = capacity;
+    // The cold range starts zeroed: a ready serial of 0 matches no node,
+    // whose serials start at 1.
+    if (mprotect(nodes + committed, (target - committed) * sizeof(GBddNode),
+                 PROT_READ | PROT_WRITE) != 0 ||
+        mprotect(colds + committed, (target - committed) * sizeof(GBddNodeCold),
+                 PROT_READ | PROT_WRITE) != 0)
+      return 0;
+    committed = target;
+  }
+  uint32_t first = static_cast<uint32_t>(pages_end);
+  uint32_t last = static_cast<uint32_t>(pages_end + size - 1);
+  for (uint32_t k = first; k <= last; ++k) {
+    GBddNode* n = node_at(k);
+    n->index = GBddNode::free_index();
+    n->gc_marked = 0;
+    n->next = k + 1;
+  }
+  // Nodes already on the free list stay on it, after the new page's.
+  node_at(last)->next = free_list;
+  free_list = first;
+  pages_end += size;
+  ++page_count;
+  return 1;
+}
+
+// The ranges stay reserved; their records become unusable.
+void GBddMemory::free_pages() {
+  if (nodes && committed) {
+    mprotect(nodes, committed * sizeof(GBddNode), PROT_NONE);
+    mprotect(colds, committed * sizeof(GBddNodeCold), PROT_NONE);
+  }
+  committed = 0;
+  page_count = 0;
+  pages_end = 1;
+  free_list = 0;
+}
+
+// ---------------------------------------------------- tables sized to nodes
+
+void GBddManager::set_table_size(int log2_size) {
+  free(buckets);
+  hash_size = 1 << log2_size;
+  hash_shift = 64 - log2_size;
+  buckets = static_cast<uint32_t*>(calloc(static_cast<size_t>(hash_size), sizeof(uint32_t)));
+  if (!buckets) {
+    gbdd_internal_error("GBddManager : no memory for a unique table of %d chains", hash_size);
+    exit(1);
+  }
+}
+
+// Chains are kept short by giving the table at least one chain per node of
+// memory, grown with the pages; that only changes where a node is looked up,
+// never which node is found.
+void GBddManager::grow_table() {
+  int log2_size = 64 - hash_shift;
+  while ((1ll << log2_size) < mem_size() && log2_size < 31) ++log2_size;
+  if (log2_size == 64 - hash_shift) return;
+  size_t size = size_t(1) << log2_size;
+  uint32_t* fresh = static_cast<uint32_t*>(calloc(size, sizeof(uint32_t)));
+  if (!fresh) return;  // the old table stays correct, only slower
+  uint32_t* old = buckets;
+  int old_size = hash_size;
+  buckets = fresh;
+  hash_size = static_cast<int>(size);
+  hash_shift = 64 - log2_size;
+  for (int b = 0; b < old_size; ++b) {
+    uint32_t k = old[b];
+    while (k) {
+      GBddNode* n = node_at(k);
+      uint32_t next = n->next;
+      size_t c = bucket_of(n);
+      n->next = buckets[c];
+      buckets[c] = k;
+      k = next;
+    }
+  }
+  free(old);
+}
+
+void GBddManager::fit_cache() {
+  long long want = 1 << 12;
+  while (want < (1 << 24) && want * 8 < mem_size()) want <<= 1;
+  if (cache && static_cast<long long>(cache_mask) + 1 >= want) return;
+  void* fresh = aligned_alloc(alignof(GBddCacheEntry), static_cast<size_t>(want) * sizeof(GBddCacheEntry));
+  if (!fresh) return;  // the old table, if any, keeps serving
+  free(cache);
+  cache = static_cast<GBddCacheEntry*>(fresh);
+  cache_mask = static_cast<uint32_t>(want - 1);
+  cache_clear();
+}
+
+// No key has a null first operand, so a zeroed entry never matches.
+void GBddManager::cache_clear() {
+  if (cache) memset(static_cast<void*>(cache), 0, (static_cast<size_t>(cache_mask) + 1) * sizeof(GBddCacheEntry));
+}
+
+// --------------------------------------------------------------- allocation
+
+GBddNode* GBddManager::new_node() {
+  GBddNode* n = get_free();
+  if (!n) {
+    if (garbage_collect() < 10 && add_page()) {
+      grow_table();
+      fit_cache();
+    }
+    n = get_free();
+    if (!n) {
+      gbdd_internal_error("%s %d", "garbage collect has failed, memory size was ",
+                          static_cast<int>(mem_size()));
+      return nullptr;
+    }
+  }
+  count_in_use();
+  return n;
+}
+
+// --------------------------------------------------------------- collection
+
+void GBddManager::mark_from(GBddNode* root) {
+  size_t top = 0;
+  auto push = [&](GBddNode* n) {
+    if (n->gc_marked) return;
+    if (top == mark_stack_capacity) {
+      size_t capacity = mark_stack_capacity ? 2 * mark_stack_capacity : 1024;
+      GBddNode** grown =
+          static_cast<GBddNode**>(realloc(mark_stack, capacity * sizeof(GBddNode*)));
+      if (!grown) {
+        gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
+        exit(1);
+      }
+      mark_stack = grown;
+      mark_stack_capacity = capacity;
+    }
+    mark_stack[top++] = n;
+  };
+  push(root);
+  while (top) {
+    GBddNode* n = mark_stack[--top];
+    if (n->gc_marked) continue;
+    n->gc_marked = 1;
+    if (n->is_leaf()) continue;
+    push(node_of(n->then_edge));
+    push(node_of(n->else_edge));
+    if (n->has_client_results) {
+      GBddUnaryRes const& u = cold_ready(n)->unary[1];
+      if (u.indirect_result) push(node_of(u.indirect_result));
+      if (u.direct_result) push(node_of(u.direct_result));
+    }
+  }
+}
+
+int GBddManager::garbage_collect() {
+  long long memory = mem_size();
+  if (memory == 0) return 0;
+  gbdd_verbose("GBdd garbage collect ... ");
+  ++generation;
+  cache_clear();
+
+  GBdd* sentinel = &GBdd::live_list_;
+  for (GBdd* h = sentinel->next_; h != sentinel; h = h->next_)
+    if (h->value_) mark_from(GBdd::node(h->value_));
+  true_leaf.gc_marked = 0;
+
+  // Sweep the pages in one pass; the chains are rebuilt from the survivors and
+  // the free list from every free record, in address order. The new
+  // generation alone empties every unary slot 0.
+  memset(buckets, 0, static_cast<size_t>(hash_size) * sizeof(uint32_t));
+  table_count = 0;
+  free_list = 0;
+  long long freed = 0;
+  for (uint32_t k = static_cast<uint32_t>(pages_end - 1); k >= 1; --k) {
+    GBddNode* n = node_at(k);
+    if (n->index == GBddNode::free_index()) {
+      n->next = free_list;
+      free_list = k;
+    } else if (n->gc_marked) {
+      n->gc_marked = 0;
+      size_t b = bucket_of(n);
+      n->next = buckets[b];
+      buckets[b] = k;
+      ++table_count;
+    } else {
+      put_free(n);
+      ++freed;
+    }
+  }
+  in_use -= freed;
+
+  int percent = static_cast<int>(freed * 100 / memory);
+  gbdd_verbose("done : %d%% (%lld on %lld)\n", percent, freed, memory);
+  return percent;
+}
+
+int GBdd::garbage_collect() {
+  gbdd_manager.ensure_init();
+  return gbdd_manager.garbage_collect();
+}
+
+long long GBdd::alloc_count() { return gbdd_manager.alloc_count; }
+
+int gbdd_count_nodes(GBddNode* n, int mark);
+
+int GBdd::count_alive_nodes() {
+  int m = new_mark();
+  int count = 0;
+  for (GBdd* h = live_list_.next_; h != &live_list_; h = h->next_)
+    if (h->value_) count += gbdd_count_nodes(node(h->value_), m);
+  return count;
+}
+
+// ------------------------------------------------------- live-list checks
+
+void GBdd::check_alive_list(GBdd const* r) {
+  gbdd_verbose("**********************\n");
+  gbdd_verbose("* Alives GBdd refs : *\n");
+  gbdd_verbose("**********************\n");
+  GBdd* h = &live_list_;
+  do {
+    if (r && r == h)
+      gbdd_warning("GBdd reference 0x%x already in alive list",
+                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(r)));
+    gbdd_verbose("ADDRESS: 0x%x ", static_cast<unsigned>(reinterpret_cast<uintptr_t>(h)));
+    gbdd_verbose("(next: 0x%x pred: 0x%x)\n",
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(h->next_)),
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(h->prev_)));
+    if (h->prev_->next_ != h || h->next_->prev_ != h) {
+      gbdd_internal_error("gbdd::bad alive list");
+      return;
+    }
+    h = h->next_;
+  } while (h != &live_list_);
+}
+
+void GBdd::print_alive_list() { check_alive_list(nullptr); }
