@@ -1,0 +1,108 @@
+// The ec interpreter: a loaded program together with the graph of evaluation
+// items built from its normal form, run reaction by reaction. The caller
+// writes the input cells, opens a step, evaluates assertions and outputs, and
+// then commits the step (the memories take their next values) or abandons it.
+#ifndef ZORVIK_ZORVIK_H
+#define ZORVIK_ZORVIK_H
+
+#include "tarvex/net_interface.h"
+#include "zorvik/eval_item.h"
+
+class Exp;
+class SymbolTable;
+
+// Codes of eval_assert, eval_output and get_local_value.
+enum ZorvikCode {
+  ZORVIK_ABSENT = 0,
+  ZORVIK_NIL = 1,
+  ZORVIK_DIV_BY_ZERO = 2,
+  ZORVIK_ASSERT_HOLDS = 3,
+  ZORVIK_ASSERT_VIOLATED = 4,
+  ZORVIK_DEFINED = 5,
+};
+
+class Zorvik : public NetInterface {
+ public:
+  // Empty: init must follow.
+  Zorvik();
+  // Loads the file and builds the graph; any failure ends the process with
+  // status 1.
+  Zorvik(char const* file, SymbolTable* symbols);
+
+  // 0 on success; 1 when the file cannot be read or parsed, or the graph
+  // cannot be built.
+  int init(char const* file, SymbolTable* symbols);
+
+  // Symbol of the type name of input, output or local i.
+  int input_type(int i);
+  int output_type(int i);
+  int local_type(int i);
+
+  // Value cells; local_loc is null for a local without item.
+  void* input_loc(int i);
+  void* output_loc(int i);
+  void* local_loc(int i);
+  int* input_bool_loc(int i);
+  int* input_int_loc(int i);
+  double* input_double_loc(int i);
+  char const** input_extern_loc(int i);
+
+  // Reaction protocol.
+  void init_step();
+  int eval_assert(int i);
+  int eval_output(int i);
+  int get_local_value(int i);
+  void end_step();
+  // 1 when no step is open (nothing changes), else 0.
+  int abort_step();
+  // Restarts from the trees of the assertions and outputs; it reaches every
+  // memory when each committed step evaluated all of them, as the drivers do.
+  void reset_history();
+
+  int step() const { return current_step; }
+  int stepping() const { return in_step; }
+  EvalItemList* memory_list() const { return memories; }
+  EvalItem* input_item(int i) const { return input_items[i]; }
+  EvalItem* output_item(int i) const { return output_items[i]; }
+  EvalItem* assert_item(int i) const { return assert_items[i]; }
+  EvalItem* local_item(int i) const { return local_items[i]; }
+
+ protected:
+  // Graph building.
+  int init_exe();
+  EvalItem* exp_to_eval_item(Exp* e);
+  int marked(Exp* e);
+  EvalItem* get_eval_item(Exp* e);
+  void set_eval_item(Exp* e, EvalItem* item);
+
+  int item_key;
+  EvalItem** local_items;
+  EvalItem** output_items;
+  EvalItem** assert_items;
+  EvalItem** input_items;
+  EvalItemList* memories;
+  int current_step;
+  int in_step;
+  // Lengths of the four arrays: those of the program's lists once the graph
+  // is built (a graph set up by hand gives its own).
+  int nb_input_items;
+  int nb_output_items;
+  int nb_assert_items;
+  int nb_local_items;
+
+ private:
+  struct Split {
+    Exp* value;
+    Exp* clock;
+  };
+  Split root_split(Exp* r);
+  EvalItem* new_item(Exp* e, Exp** ops, int* nb_ops, int* is_last);
+  EvalItem* call_item(Exp* e, Exp** ops, int* nb_ops);
+  EvalItem* const_item(Exp* e);
+  void associate_locals(Exp* e, EvalItem* item);
+
+  size_t nb_items_;
+  size_t nb_operand_slots_;
+};
+
+#endif

@@ -1,0 +1,138 @@
+#include "zorvik/eval_item.h"
+
+#include <vector>
+
+#include "kettar/errors.h"
+
+namespace {
+
+struct DeepFrame {
+  EvalItem* item;
+  int next;  // next operand to visit
+};
+
+// Shared by every walk; walks of one process never run concurrently, and a
+// deep evaluation nested in another works above the outer one's frames.
+std::vector<DeepFrame>& deep_stack() {
+  static std::vector<DeepFrame> stack;
+  return stack;
+}
+
+std::vector<EvalItem*>& walk_stack() {
+  static std::vector<EvalItem*> stack;
+  return stack;
+}
+
+}  // namespace
+
+int EvalItem::eval_depth_ = 0;
+
+EvalItem::EvalItem(EvalItemType type, int nb_operands)
+    : nb_operands_(nb_operands),
+      operands_(nb_operands > 0 ? new EvalItem*[nb_operands]() : nullptr),
+      type_(type),
+      nil_(EI_NIL),
+      mark_(0),
+      state_item_(0) {
+  // Cells start defined: false, 0, 0.0 or a null name.
+  switch (type) {
+    case EI_DOUBLE:
+      cell_.d = 0.0;
+      break;
+    case EI_EXTERN:
+      cell_.s = nullptr;
+      break;
+    default:
+      cell_.i = 0;
+      break;
+  }
+}
+
+EvalItem::~EvalItem() {}
+
+void EvalItem::local_reset() {}
+
+void EvalItem::compute(int) { Error("EvalItem::compute is only virtual\n"); }
+
+void EvalItem::compute_next(int) { Error("EvalItem::compute_next only virtual\n"); }
+
+void EvalItem::rewrite() { Error("EvalItem::rewrite only virtual\n"); }
+
+int EvalItem::is_bottom() { return 0; }
+
+int EvalItem::extern_type_name() {
+  Warning("EvalItem:extern_type_name: called on non extern type");
+  return -1;
+}
+
+void* EvalItem::loc_res() {
+  switch (type_) {
+    case EI_BOOL:
+    case EI_INT:
+      return &cell_.i;
+    case EI_DOUBLE:
+      return &cell_.d;
+    case EI_EXTERN:
+      return &cell_.s;
+  }
+  return nullptr;
+}
+
+void EvalItem::reserve_walks(size_t nb_items, size_t nb_operands) {
+  if (deep_stack().capacity() < nb_items + 1) deep_stack().reserve(nb_items + 1);
+  // reset and reset_mark stack an item once per operand slot that leads to it.
+  if (walk_stack().capacity() < nb_operands + 1) walk_stack().reserve(nb_operands + 1);
+}
+
+// Post-order walk with the same marks and the same order of computes as the
+// recursive form: an item is marked when it is first met, then its operands
+// are visited in order, each fully, then the item is computed. Memories are
+// computed without visiting their operands.
+void EvalItem::eval_deep(int step) {
+  std::vector<DeepFrame>& stack = deep_stack();
+  size_t base = stack.size();
+  mark_ = step;
+  stack.push_back({this, 0});
+  while (stack.size() > base) {
+    DeepFrame& top = stack.back();
+    EvalItem* it = top.item;
+    if (!it->state_item_ && top.next < it->nb_operands_) {
+      EvalItem* op = it->operands_[top.next++];
+      if (op->mark_ != step) {
+        op->mark_ = step;
+        stack.push_back({op, 0});
+      }
+      continue;
+    }
+    stack.pop_back();
+    it->compute(step);
+  }
+}
+
+void EvalItem::reset() {
+  std::vector<EvalItem*>& stack = walk_stack();
+  size_t base = stack.size();
+  stack.push_back(this);
+  while (stack.size() > base) {
+    EvalItem* it = stack.back();
+    stack.pop_back();
+    if (it->mark_ == 0) continue;
+    it->nil_ = EI_NIL;
+    it->mark_ = 0;
+    it->local_reset();
+    for (int k = it->nb_operands_ - 1; k >= 0; --k) stack.push_back(it->operands_[k]);
+  }
+}
+
+void EvalItem::reset_mark(int step) {
+  std::vector<EvalItem*>& stack = walk_stack();
+  size_t base = stack.size();
+  stack.push_back(this);
+  while (stack.size() > base) {
+    EvalItem* it = stack.back();
+    stack.pop_back();
+    if (it->mark_ == step) continue;
+    it->mark_ = step;
+    for (int k = it->nb_operands_ - 1; k >= 0; --k) stack.push_back(it->operands_[k]);
+  }
+}

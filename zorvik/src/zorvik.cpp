@@ -1,0 +1,120 @@
+#include "zorvik/zorvik.h"
+
+#include <cstdlib>
+
+#include "tarvex/decl.h"
+#include "tarvex/exp.h"
+
+Zorvik::Zorvik()
+    : NetInterface(),
+      item_key(0),
+      local_items(nullptr),
+      output_items(nullptr),
+      assert_items(nullptr),
+      input_items(nullptr),
+      memories(nullptr),
+      current_step(0),
+      in_step(0),
+      nb_input_items(0),
+      nb_output_items(0),
+      nb_assert_items(0),
+      nb_local_items(0),
+      nb_items_(0),
+      nb_operand_slots_(0) {}
+
+Zorvik::Zorvik(char const* file, SymbolTable* symbols)
+    : NetInterface(file, symbols),
+      item_key(0),
+      local_items(nullptr),
+      output_items(nullptr),
+      assert_items(nullptr),
+      input_items(nullptr),
+      memories(nullptr),
+      current_step(0),
+      in_step(0),
+      nb_input_items(0),
+      nb_output_items(0),
+      nb_assert_items(0),
+      nb_local_items(0),
+      nb_items_(0),
+      nb_operand_slots_(0) {
+  if (init_exe()) exit(1);
+}
+
+int Zorvik::init(char const* file, SymbolTable* symbols) {
+  if (NetInterface::init(file, symbols, 0, 0)) return 1;
+  return init_exe();
+}
+
+int Zorvik::input_type(int i) { return type(input(i))->name(); }
+int Zorvik::output_type(int i) { return type(output(i))->name(); }
+int Zorvik::local_type(int i) { return type(local(i))->name(); }
+
+void* Zorvik::input_loc(int i) { return input_items[i]->loc_res(); }
+void* Zorvik::output_loc(int i) { return output_items[i]->loc_res(); }
+void* Zorvik::local_loc(int i) { return local_items[i] ? local_items[i]->loc_res() : nullptr; }
+int* Zorvik::input_bool_loc(int i) { return input_items[i]->bool_res(); }
+int* Zorvik::input_int_loc(int i) { return input_items[i]->int_res(); }
+double* Zorvik::input_double_loc(int i) { return input_items[i]->double_res(); }
+char const** Zorvik::input_extern_loc(int i) { return input_items[i]->extern_res(); }
+
+void Zorvik::init_step() {
+  in_step = 1;
+  ++current_step;
+}
+
+int Zorvik::eval_assert(int i) {
+  EvalItem* item = assert_items[i];
+  item->eval(current_step);
+  if (item->is_bottom()) return ZORVIK_ABSENT;
+  if (item->is_nil()) return ZORVIK_NIL;
+  return item->bool_value() ? ZORVIK_ASSERT_HOLDS : ZORVIK_ASSERT_VIOLATED;
+}
+
+namespace {
+
+int value_code(EvalItem* item) {
+  if (item->is_bottom()) return ZORVIK_ABSENT;
+  int nil = item->is_nil();
+  if (nil & EI_DIV_BY_ZERO) return ZORVIK_DIV_BY_ZERO;
+  if (nil) return ZORVIK_NIL;
+  return ZORVIK_DEFINED;
+}
+
+}  // namespace
+
+int Zorvik::eval_output(int i) {
+  EvalItem* item = output_items[i];
+  item->eval(current_step);
+  return value_code(item);
+}
+
+int Zorvik::get_local_value(int i) {
+  EvalItem* item = local_items[i];
+  if (!item) return ZORVIK_ABSENT;
+  return value_code(item);
+}
+
+// Every memory computes its next state from this step's values before any
+// of them changes, so the order of the list does not matter.
+void Zorvik::end_step() {
+  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->compute_next(current_step);
+  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->rewrite();
+  in_step = 0;
+}
+
+int Zorvik::abort_step() {
+  if (!in_step) return 1;
+  --current_step;
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(current_step);
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(current_step);
+  in_step = 0;
+  return 0;
+}
+
+void Zorvik::reset_history() {
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset();
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset();
+  in_step = 0;
+  current_step = 0;
+}

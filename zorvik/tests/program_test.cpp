@@ -1,0 +1,204 @@
+// The reaction protocol on loaded programs: memories, clocks, first
+// instants, abandoned steps and restarts of the history, with the codes the
+// interpreter reports.
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+
+namespace {
+
+int int_out(Zorvik* z, int i) { return *static_cast<int*>(z->output_loc(i)); }
+
+char const kCounter[] = R"(
+node counter(reset: bool; x: int) returns (n: int; q: int; first: bool; p: int);
+let
+  n = if reset then 0 else (0 -> pre(n)) + 1;
+  q = x div (n - 2);
+  first = true -> false;
+  p = pre(x);
+  assert x div n >= 0;
+tel
+)";
+
+struct StepRow {
+  int reset, x;
+  int n_code, n;
+  int q_code, q;
+  int first;
+  int p_code, p;
+  int assert_code;
+};
+
+TEST(Programs, CounterOverCommittedSteps) {
+  TestZorvik* z = load(kCounter);
+  ASSERT_NE(z, nullptr);
+  StepRow const rows[] = {
+      {0, 10, 5, 1, 5, -10, 1, 1, 0, 3},
+      {0, 10, 5, 2, 2, 0, 0, 5, 10, 3},  // 10 div 0 in q
+      {0, -4, 5, 3, 5, -4, 0, 5, 10, 4},
+      {1, 6, 5, 0, 5, -3, 0, 5, -4, 1},  // the assertion divides by zero: nil
+  };
+  for (StepRow const& r : rows) {
+    *z->input_bool_loc(0) = r.reset;
+    *z->input_int_loc(1) = r.x;
+    z->init_step();
+    EXPECT_EQ(z->eval_assert(0), r.assert_code) << z->step();
+    EXPECT_EQ(z->eval_output(0), r.n_code) << z->step();
+    EXPECT_EQ(int_out(z, 0), r.n) << z->step();
+    EXPECT_EQ(z->eval_output(1), r.q_code) << z->step();
+    if (r.q_code == ZORVIK_DEFINED) {
+      EXPECT_EQ(int_out(z, 1), r.q) << z->step();
+    }
+    EXPECT_EQ(z->eval_output(2), ZORVIK_DEFINED);
+    EXPECT_EQ(int_out(z, 2), r.first) << z->step();
+    EXPECT_EQ(z->eval_output(3), r.p_code) << z->step();
+    if (r.p_code == ZORVIK_DEFINED) {
+      EXPECT_EQ(int_out(z, 3), r.p) << z->step();
+    }
+    z->end_step();
+  }
+}
+
+// As the drivers do, every assertion and output is evaluated at every step:
+// that is what lets the restart reach every memory.
+TEST(Programs, ResetRestoresTheFirstInstant) {
+  TestZorvik* z = load(kCounter);
+  ASSERT_NE(z, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    *z->input_bool_loc(0) = 0;
+    *z->input_int_loc(1) = 7;
+    z->init_step();
+    z->eval_assert(0);
+    for (int i = 0; i < z->nb_outputs(); ++i) z->eval_output(i);
+    z->end_step();
+  }
+  z->reset_history();
+  EXPECT_EQ(z->step(), 0);
+  z->init_step();
+  EXPECT_EQ(z->step(), 1);
+  EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 0), 1);
+  EXPECT_EQ(z->eval_output(2), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 2), 1);
+  EXPECT_EQ(z->eval_output(3), ZORVIK_NIL);  // pre(x) is nil again
+  z->end_step();
+}
+
+TEST(Programs, AbortedStepLeavesTheMemories) {
+  TestZorvik* z = load(kCounter);
+  ASSERT_NE(z, nullptr);
+  *z->input_bool_loc(0) = 0;
+  *z->input_int_loc(1) = 1;
+  z->init_step();
+  EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+  z->end_step();
+  *z->input_int_loc(1) = 99;
+  z->init_step();
+  EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 0), 2);
+  EXPECT_EQ(z->eval_output(3), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 3), 1);
+  EXPECT_EQ(z->abort_step(), 0);
+  *z->input_int_loc(1) = 5;
+  z->init_step();
+  EXPECT_EQ(z->step(), 2);
+  EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 0), 2);
+  EXPECT_EQ(z->eval_output(3), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 3), 1);  // pre(x) is still the x of step 1
+  z->end_step();
+  z->init_step();
+  EXPECT_EQ(z->eval_output(3), ZORVIK_DEFINED);
+  EXPECT_EQ(int_out(z, 3), 5);
+  z->end_step();
+}
+
+// Memories whose clock is a slower input: pre of a sampled flow, and its
+// first instant.
+TEST(Programs, MemoriesOnASlowerClock) {
+  TestZorvik* z = load(R"(
+node p(c: bool; x: int) returns (y: int; f: bool);
+let
+  y = current(pre(x when c));
+  f = current((true when c) -> (false when c));
+tel
+)");
+  ASSERT_NE(z, nullptr);
+  struct {
+    int c, x, y_code, y, f_code, f;
+  } const rows[] = {
+      {0, 1, 1, 0, 1, 0},  // the clock has never been true
+      {0, 2, 1, 0, 1, 0},
+      {1, 3, 1, 0, 5, 1},  // first tick: pre is nil, the flag true
+      {0, 4, 1, 0, 5, 1},  // current keeps the last tick's values
+      {1, 5, 5, 3, 5, 0},
+      {0, 6, 5, 3, 5, 0},
+  };
+  for (auto const& r : rows) {
+    *z->input_bool_loc(0) = r.c;
+    *z->input_int_loc(1) = r.x;
+    z->init_step();
+    EXPECT_EQ(z->eval_output(0), r.y_code) << z->step();
+    if (r.y_code == ZORVIK_DEFINED) {
+      EXPECT_EQ(int_out(z, 0), r.y) << z->step();
+    }
+    EXPECT_EQ(z->eval_output(1), r.f_code) << z->step();
+    if (r.f_code == ZORVIK_DEFINED) {
+      EXPECT_EQ(int_out(z, 1), r.f) << z->step();
+    }
+    z->end_step();
+  }
+}
+
+TEST(Programs, AssertionOnASlowerClock) {
+  TestZorvik* z = load(R"(
+node p(c: bool; x: int) returns (y: int);
+var (k: bool) when c;
+let
+  k = (x > 0) when c;
+  y = x;
+  assert k;
+tel
+)");
+  ASSERT_NE(z, nullptr);
+  *z->input_bool_loc(0) = 0;
+  *z->input_int_loc(1) = -1;
+  z->init_step();
+  EXPECT_EQ(z->eval_assert(0), ZORVIK_ABSENT);
+  z->end_step();
+  *z->input_bool_loc(0) = 1;
+  z->init_step();
+  EXPECT_EQ(z->eval_assert(0), ZORVIK_ASSERT_VIOLATED);
+  z->end_step();
+}
+
+// The step itself only sees a nil value; the memory's nil clock is met when
+// the step is committed.
+TEST(Programs, NilClockOfAMemoryEndsTheProcessAtTheEndOfTheStep) {
+  TestZorvik* z = load(R"(
+const k: bool;
+node p(x: int) returns (y: int);
+let
+  y = current(pre(x when k));
+tel
+)");
+  ASSERT_NE(z, nullptr);
+  z->init_step();
+  EXPECT_EQ(z->eval_output(0), ZORVIK_NIL);
+  EXPECT_EXIT(z->end_step(), testing::ExitedWithCode(1), "^clock takes on nil\n$");
+}
+
+TEST(Programs, WithoutMemoriesEndStepOnlyClosesTheStep) {
+  TestZorvik* z = load("node p(x: int) returns (y: int); let y = x * x; tel");
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->memory_list(), nullptr);
+  *z->input_int_loc(0) = 3;
+  z->init_step();
+  EXPECT_EQ(z->stepping(), 1);
+  EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+  z->end_step();
+  EXPECT_EQ(z->stepping(), 0);
+  EXPECT_EQ(int_out(z, 0), 9);
+}
+
+}  // namespace
