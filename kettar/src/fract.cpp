@@ -206,7 +206,12 @@ Fract atofract(const char* text) {
     if (exp_negative) exponent = -exponent;
   }
   if (too_big) parse_overflow(text);
-  if (mantissa == 0) return Fract(0, 1);
+  // A zero needs no scaling, but still the check against atof: a text that
+  // is no number of this syntax ("+5", " 5", "0x10") must not pass as 0.
+  if (mantissa == 0) {
+    if (atof(text) != 0.0) parse_overflow(text);
+    return Fract(0, 1);
+  }
 
   long long power = exponent - decimals;
   Wide scale = 1;

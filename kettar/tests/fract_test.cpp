@@ -108,7 +108,8 @@ TEST(Fract, Atofract) {
   const Case cases[] = {
       {"2.50", "5/2"}, {"-1.5e2", "-150"}, {"0.125", "1/8"},  {"12", "12"},     {"1e-3", "1/1000"},
       {"0", "0"},      {"3.000", "3"},     {"1.5E+1", "15"},  {"-0.75", "-3/4"}, {"0.1", "1/10"},
-      {"000.0", "0"},  {"250e-2", "5/2"},  {"9223372036854775807", "9223372036854775807"},
+      {"000.0", "0"},  {"250e-2", "5/2"},  {"-0", "0"},      {"0e400", "0"},   {"",  "0"},
+      {"9223372036854775807", "9223372036854775807"},
   };
   for (const Case& c : cases) EXPECT_EQ(text(atofract(c.in)), c.out) << c.in;
 }
@@ -120,12 +121,21 @@ TEST(FractDeath, DivisionByZero) {
 }
 
 TEST(FractDeath, ParseOverflow) {
-  const char* texts[] = {"1e30", "99999999999999999999", "0.3333333333333333333333", "-1e-19"};
-  for (const char* t : texts)
+  // Texts atof reads otherwise than this syntax fail the same check, zeros
+  // of this syntax included ("+5" is no 0).
+  const char* texts[] = {"1e30", "99999999999999999999", "0.3333333333333333333333", "-1e-19",
+                         "+5",   " 7",                   "0x10",                     "nan"};
+  for (const char* t : texts) {
+    std::string quoted;
+    for (const char* c = t; *c; ++c) {
+      if (std::string("+.").find(*c) != std::string::npos) quoted += '\\';
+      quoted += *c;
+    }
     EXPECT_EXIT(atofract(t), ExitedWithCode(1),
-                "^Fract::operator=\\(char\\*\\) : arithmetic overflow while parsing '" +
-                    std::string(t) + "'\n$")
+                "^Fract::operator=\\(char\\*\\) : arithmetic overflow while parsing '" + quoted +
+                    "'\n$")
         << t;
+  }
 }
 
 TEST(FractDeath, ArithmeticOverflowStops) {

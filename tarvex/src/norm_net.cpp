@@ -115,7 +115,9 @@ Exp* NormNet::Xclock(int c) {
   if (entry) return entry;
   IdentInfo* info = get_ident_info(c);
   if (!info) Error("NormNet::Xclock : undeclared clock '%s'", symbol(c));
-  Exp* ref = info->ec_ref() ? info->ec_ref() : info->ec_def();
+  // Only a flow has a reference leaf; an assertion's definition is a source
+  // expression, which must never stand in the normal form.
+  Exp* ref = info->ec_ref();
   if (!ref) Error("NormNet::Xclock : '%s' cannot be a clock", symbol(c));
   Exp* result;
   if (info->clock() == base_clock()) {
