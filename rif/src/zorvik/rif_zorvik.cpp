@@ -58,7 +58,7 @@ void RifZorvik::run() {
       printf("#reset\n");
       flush_output();
     } else {
-      put_value("#reset");
+      put_value("#reset\n");
     }
     step = 0;
   }

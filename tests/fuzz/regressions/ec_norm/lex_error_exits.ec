@@ -1,0 +1,2 @@
+node n(x: int) returns (y: int);
+let y = x @ 1; tel
