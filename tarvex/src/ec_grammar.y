@@ -425,7 +425,7 @@ list2
 void ec_error(char const* message) { std::printf("%s     - at line %d\n", message, ec_reader.line); }
 
 int EcParse(Net* target, SymbolTable* symbols, char const* path) {
-  FILE* file = std::fopen(path, "r");
+  FILE* file = ec_open(path);
   if (!file) {
     std::fprintf(stderr, "EcParse : Can't open file '%s'\n", path);
     return 1;

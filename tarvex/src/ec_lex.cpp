@@ -1,4 +1,6 @@
 // The hand-written lexer of the ec reader, and its token dump.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -184,8 +186,18 @@ int ec_lex() {
   }
 }
 
-void EcLexTest(SymbolTable* symbols, char const* path) {
+FILE* ec_open(char const* path) {
   FILE* file = std::fopen(path, "r");
+  struct stat status;
+  if (file && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+void EcLexTest(SymbolTable* symbols, char const* path) {
+  FILE* file = ec_open(path);
   if (!file) {
     std::fprintf(stderr, "EcLexTest : Can't open file '%s'\n", path);
     return;

@@ -26,6 +26,8 @@ extern EcReaderState ec_reader;
 
 // Points the lexer at an open file: line 1, first character read.
 void ec_lex_start(FILE* file);
+// fopen for reading that refuses a directory, which would read as an empty file.
+FILE* ec_open(char const* path);
 // Text of a keyword or two-character operator code, null for other codes.
 char const* ec_token_text(int code);
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kettar/errors.h"
 #include "kettar/symbol_table.h"
 #include "rif/rif_reader.h"
 #include "tarvex/decl.h"
@@ -18,6 +19,8 @@ RifZorvik::RifZorvik(ZorvikArgs* args)
       reactive_(args->reactive() || args->make_rif() || !isatty(0)),
       reader_(nullptr),
       failed_(0) {
+  // An empty file loads as a program without inputs, which would step forever.
+  if (name() == 0) Error("no node in '%s'", args->infname());
   if (args_->make_rif()) {
     printf("#inputs");
     for (int i = 0; i < nb_outputs(); ++i) printf(" %s:%s", symbol(output_ident(i)), symbol(output_type(i)));
