@@ -7,6 +7,8 @@
 #ifndef BRANNICK_DEMAND_AUTO_CTR_H
 #define BRANNICK_DEMAND_AUTO_CTR_H
 
+#include <unordered_set>
+
 #include "bdd/gbdd.h"
 
 class ActionGuards;
@@ -92,6 +94,11 @@ public:
     DDNode* prev;
     int reached;
     DDCell* preds;
+    // The last cell of preds, and past a few entries a set of its members:
+    // a class that many classes lead to (a reset state) would otherwise
+    // walk its whole list at every transition found towards it.
+    DDCell* preds_tail = nullptr;
+    std::unordered_set<DDNode*>* pred_index = nullptr;
 };
 
 class DemandAutoCtr {
@@ -152,6 +159,7 @@ private:
     int test_variant_;
     DDNode* initial_class_;
     DDCell* numbered_;
+    DDCell* numbered_tail_;
     DDCell* cursor_;
     int next_number_;
     int nb_states_;

@@ -61,6 +61,9 @@ void DDNode::init()
     prev = nullptr;
     reached = 0;
     preds = nullptr;
+    preds_tail = nullptr;
+    delete pred_index;
+    pred_index = nullptr;
 }
 
 void DDNode::init_state(const GBdd& d, DDNode* tree, PartitionInfo* info)
@@ -86,21 +89,38 @@ void DDNode::init_trans(const GBdd& c, DDNode* then_part, DDNode* else_part)
     trans.init(c, then_part, else_part);
 }
 
+namespace {
+// Shorter predecessor lists are searched directly.
+const int PRED_INDEX_FROM = 16;
+}  // namespace
+
 void DDNode::add_pred(DDNode* p)
 {
-    if (preds == nullptr) {
-        preds = new DDCell(p, nullptr);
-        return;
-    }
-    DDCell* cell = preds;
-    for (;;) {
-        if (cell->value() == p)
+    // The list keeps the order of first arrival, in which a split notifies
+    // the predecessors; the set only answers whether p is in it.
+    if (pred_index != nullptr) {
+        if (!pred_index->insert(p).second)
             return;
-        if (cell->next() == nullptr)
-            break;
-        cell = cell->next();
+    } else {
+        int length = 0;
+        for (DDCell* cell = preds; cell != nullptr; cell = cell->next()) {
+            if (cell->value() == p)
+                return;
+            ++length;
+        }
+        if (length >= PRED_INDEX_FROM) {
+            pred_index = new std::unordered_set<DDNode*>();
+            for (DDCell* cell = preds; cell != nullptr; cell = cell->next())
+                pred_index->insert(static_cast<DDNode*>(cell->value()));
+            pred_index->insert(p);
+        }
     }
-    cell->set_next(new DDCell(p, nullptr));
+    DDCell* cell = new DDCell(p, nullptr);
+    if (preds == nullptr)
+        preds = cell;
+    else
+        preds_tail->set_next(cell);
+    preds_tail = cell;
 }
 
 DDNode* DDNode::update_transition(DDNode* from, GBdd care, GBdd& result)
@@ -165,8 +185,8 @@ DDNode* DDNode::copy_transition()
 
 DemandAutoCtr::DemandAutoCtr(AutoCtrParam* param, ActionGuards* actions, int test_variant)
     : param_(param), actions_(actions), root_(nullptr), to_treat_(nullptr), precond_(nullptr),
-      test_variant_(0), initial_class_(nullptr), numbered_(nullptr), cursor_(nullptr),
-      next_number_(0), nb_states_(0), nb_to_treat_(0), nb_nodes_(0)
+      test_variant_(0), initial_class_(nullptr), numbered_(nullptr), numbered_tail_(nullptr),
+      cursor_(nullptr), next_number_(0), nb_states_(0), nb_to_treat_(0), nb_nodes_(0)
 {
     precond_ = new PrecondComputer(param->max_state_var_arg(), param->control_defs());
     current_builder = this;
@@ -186,6 +206,7 @@ DemandAutoCtr::DemandAutoCtr(AutoCtrParam* param, ActionGuards* actions, int tes
     add_to_treat(root_);
     initial_class_ = root_;
     numbered_ = nullptr;
+    numbered_tail_ = nullptr;
     next_number_ = 0;
     test_variant_ = test_variant;
     if (param->build_sink() != 0 && !sink.is_false())
@@ -366,7 +387,14 @@ int DemandAutoCtr::AUTO_add_state(DDNode* t)
     if (t->nature != DDNode::STATE)
         IError("DemandAutoCtr::AUTO_add_state : bad node nature");
     if (t->state.number < 0) {
-        numbered_ = DDCell::append(numbered_, t);
+        // The numbered list only grows at its end; keeping its last cell
+        // spares a walk of the whole list per new state.
+        DDCell* cell = new DDCell(t, nullptr);
+        if (numbered_ == nullptr)
+            numbered_ = cell;
+        else
+            numbered_tail_->set_next(cell);
+        numbered_tail_ = cell;
         t->state.number = next_number_++;
     }
     return t->state.number;

@@ -81,4 +81,25 @@ TEST(Model2AutoParam, AnswersFromTheModel)
     EXPECT_TRUE(q.assertion() == f);
 }
 
+TEST(AutoCtrParam, PlainParametersAnswerNothingButAcceptance)
+{
+    AutoCtrParam p;
+    EXPECT_EQ(p.nb_controls() | p.nb_statevars() | p.nb_assertions() | p.nb_conditions(), 0);
+    EXPECT_EQ(p.statevar_defs(), nullptr);
+    EXPECT_EQ(p.control_defs(), nullptr);
+    EXPECT_EQ(p.assertion_defs(), nullptr);
+    EXPECT_EQ(p.initial_state(), nullptr);
+    EXPECT_TRUE(p.assertion().is_null());
+    EXPECT_TRUE(p.conditions_cube().is_null());
+    EXPECT_TRUE(p.unctrl_cube().is_null());
+    EXPECT_TRUE(p.initial_prop().is_null());
+    EXPECT_TRUE(p.forall_conditions(GBdd::true_gbdd()).is_null());
+    EXPECT_EQ(p.max_state_var_arg() | p.bdd_arg_to_svar_index(0) | p.bdd_arg_to_cond_index(0) |
+                  p.cond_index_to_bdd_arg(1) | p.svar_index_to_bdd_arg(1),
+              0);
+    EXPECT_EQ(p.build_sink() | p.do_state_space() | p.causal_assert() | p.record_predecessors(), 0);
+    EXPECT_EQ(p.accept_conditions(GBdd::false_gbdd()), 1);
+    EXPECT_EQ(p.strict_assertions(), 1);
+}
+
 }  // namespace

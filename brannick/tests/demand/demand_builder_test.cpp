@@ -211,6 +211,44 @@ TEST(DemandBuilder, WithoutStateSpaceUnreachableVectorsCount)
     EXPECT_EXIT(build(&q, {}), testing::ExitedWithCode(1), "non causal boolean assertions");
 }
 
+std::vector<DDNode*> pred_list(const DDNode* n)
+{
+    std::vector<DDNode*> r;
+    for (DDCell* c = n->preds; c != nullptr; c = c->next())
+        r.push_back(static_cast<DDNode*>(c->value()));
+    return r;
+}
+
+TEST(DDNode, PredecessorsKeepTheirFirstArrivalOrderOnce)
+{
+    demo();
+    StubParam p({nx(0)}, nx(0), T());
+    Built b = build(&p, {});
+    // Many classes leading to one, each arriving again later: past the
+    // short lists the order and the single entries must not change.
+    std::vector<DDNode*> from;
+    for (int i = 0; i < 40; ++i)
+        from.push_back(new DDNode());
+    DDNode target;
+    target.init_state(T(), &target, nullptr);
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 40; ++i)
+            if (i % (round + 1) == 0 || round == 0)
+                target.add_pred(from[(i * 7) % 40]);
+    std::vector<DDNode*> expected;
+    for (int i = 0; i < 40; ++i)
+        expected.push_back(from[(i * 7) % 40]);
+    EXPECT_EQ(pred_list(&target), expected);
+    // A split forgets them: the part's list starts again.
+    target.init_split(T(), from[0], from[1]);
+    EXPECT_TRUE(pred_list(&target).empty());
+    target.init_state(T(), &target, nullptr);
+    target.add_pred(from[3]);
+    target.add_pred(from[5]);
+    target.add_pred(from[3]);
+    EXPECT_EQ(pred_list(&target), (std::vector<DDNode*>{from[3], from[5]}));
+}
+
 TEST(PartitionInfo, OnlyTheNextStateActionIsCompleteAtOnce)
 {
     demo();
