@@ -16,6 +16,9 @@ void compile(brannickArgs* options, SymbolTable* table)
     NormNet* net = new NormNet(table, static_cast<MinimizeMode>(options->minimize_mode()), 0);
     if (EcParse(net, table, options->infname()) != 0)
         Error("Syntax errors compilation aborted");
+    // Without a node there is no module to write (its file would be ".oc").
+    if (net->name() == 0)
+        Error("no node in '%s'", options->infname());
     net->build();
 
     if (options->auto_mode() == 2) {
