@@ -28,7 +28,7 @@ void EcType::set_enum(int n) {
   enum_consts_ = new IdentInfo*[n > 0 ? n : 1]();
 }
 
-void EcType::add_usr_const(int symbol) { usr_consts_ = IntList::append(usr_consts_, symbol); }
+void EcType::add_usr_const(int symbol) { usr_consts_builder_.append(usr_consts_, symbol); }
 
 int EcType::member(int k) const {
   if (!tuple_) IError("file net\n EcType::member() called on non tuple type\n");

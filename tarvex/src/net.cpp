@@ -21,6 +21,10 @@ void Net::NetInit(SymbolTable* symbols) {
   nb_u_types_ = nb_usr_consts_ = nb_usr_funcs_ = nb_usr_procs_ = 0;
   usr_types_ = nullptr;
   types_ = nullptr;
+  for (CountedListBuilder* b : {&inputs_builder_, &outputs_builder_, &locals_builder_,
+                                &assertions_builder_, &usr_consts_builder_, &usr_funcs_builder_,
+                                &usr_procs_builder_, &usr_types_builder_})
+    b->reset();
   bool_type_ = int_type_ = real_type_ = nullptr;
   true_ = false_ = bottom_ = nil_ = nullptr;
   base_clock_ = 0;
@@ -85,7 +89,7 @@ EcType* Net::define_type(int* names, int n) {
 // Declarations ------------------------------------------------------------
 
 void Net::add_usr_type(int name) {
-  append_list(usr_types_, name);
+  usr_types_builder_.append(usr_types_, name);
   EcType* t = define_type(name);
   nb_u_types_ += 1;
   t->set_extern(nb_u_types_);
@@ -103,24 +107,24 @@ void Net::add_usr_type(int name, IntList* constants) {
 void Net::add_enum_const(int name, EcType* t, int clock, int index) {
   IdentInfo* info = new IdentInfo(ENUM_CONST, name, t, clock);
   info->set_index_in_list(index);
-  info->set_usr_def_index(IntList::length(usr_consts_));
+  info->set_usr_def_index(nb_usr_consts_);
   Exp* leaf = new Exp(CONST_n, name, t, clock);
   info->ec_link(leaf);
   info->ecref_link(leaf);
   store_ident(name, info);
   t->add_enum_const(index, info);
-  append_list(usr_consts_, name);
+  usr_consts_builder_.append(usr_consts_, name);
   nb_usr_consts_ += 1;
 }
 
 void Net::add_usr_const(int name, EcType* t, int clock) {
   IdentInfo* info = new IdentInfo(USR_CONST, name, t, clock);
-  info->set_usr_def_index(IntList::length(usr_consts_));
+  info->set_usr_def_index(nb_usr_consts_);
   Exp* leaf = new Exp(CONST_n, name, t, clock);
   info->ec_link(leaf);
   info->ecref_link(leaf);
   store_ident(name, info);
-  append_list(usr_consts_, name);
+  usr_consts_builder_.append(usr_consts_, name);
   nb_usr_consts_ += 1;
   t->add_usr_const(name);
 }
@@ -129,24 +133,24 @@ void Net::add_usr_func(int name, int unsafe, EcType* in, EcType* out, IntList* i
                        IntList* outs) {
   if (out && out->is_tuple()) {
     FuncInfo* info = new FuncInfo(PROCEDURE_MODE, unsafe, in, out, ins, outs);
-    info->set_usr_def_index(IntList::length(usr_procs_));
+    info->set_usr_def_index(nb_usr_procs_);
     store_func(name, info);
-    append_list(usr_procs_, name);
+    usr_procs_builder_.append(usr_procs_, name);
     nb_usr_procs_ += 1;
   } else {
     FuncInfo* info = new FuncInfo(FUNCTION_MODE, unsafe, in, out, ins, outs);
-    info->set_usr_def_index(IntList::length(usr_funcs_));
+    info->set_usr_def_index(nb_usr_funcs_);
     store_func(name, info);
-    append_list(usr_funcs_, name);
+    usr_funcs_builder_.append(usr_funcs_, name);
     nb_usr_funcs_ += 1;
   }
 }
 
 void Net::add_usr_unsafe_proc(int name, EcType* in, EcType* out, IntList* ins, IntList* outs) {
   FuncInfo* info = new FuncInfo(PROCEDURE_MODE, 1, in, out, ins, outs);
-  info->set_usr_def_index(IntList::length(usr_procs_));
+  info->set_usr_def_index(nb_usr_procs_);
   store_func(name, info);
-  append_list(usr_procs_, name);
+  usr_procs_builder_.append(usr_procs_, name);
   nb_usr_procs_ += 1;
 }
 
@@ -156,7 +160,7 @@ void Net::add_input(int name, EcType* t, int clock) {
   info->ec_link(leaf);
   info->ecref_link(leaf);
   store_ident(name, info);
-  append_list(inputs_, name);
+  inputs_builder_.append(inputs_, name);
   info->set_index_in_list(nb_inputs_);
   nb_inputs_ += 1;
 }
@@ -166,9 +170,9 @@ void Net::add_output(int name, EcType* t, int clock, int at_front) {
   info->ecref_link(new Exp(ECREF_n, name, t, clock));
   store_ident(name, info);
   if (at_front)
-    outputs_ = new IntList(name, outputs_);
+    outputs_builder_.prepend(outputs_, name);
   else
-    append_list(outputs_, name);
+    outputs_builder_.append(outputs_, name);
   info->set_index_in_list(nb_outputs_);
   nb_outputs_ += 1;
 }
@@ -177,18 +181,18 @@ void Net::add_local(int name, EcType* t, int clock) {
   IdentInfo* info = new IdentInfo(LOCAL, name, t, clock);
   info->ecref_link(new Exp(ECREF_n, name, t, clock));
   store_ident(name, info);
-  append_list(locals_, name);
+  locals_builder_.append(locals_, name);
   info->set_index_in_list(nb_locals_);
   nb_locals_ += 1;
 }
 
 void Net::add_assertion(Exp* e) {
-  int name = symbols_->add("__assert_%d", IntList::length(assertions_));
+  int name = symbols_->add("__assert_%d", nb_asserts_);
   IdentInfo* info = new IdentInfo(ASSERT, name, bool_type_, -1);
   info->set_clock(clock(e));
   info->ec_link(e);
   store_ident(name, info);
-  append_list(assertions_, name);
+  assertions_builder_.append(assertions_, name);
   nb_asserts_ += 1;
 }
 

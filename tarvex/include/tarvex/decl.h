@@ -3,7 +3,11 @@
 #ifndef TARVEX_DECL_H
 #define TARVEX_DECL_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "tarvex/counted_list_builder.h"
 
 class Exp;
 class IntList;
@@ -124,7 +128,10 @@ class EcType {
   // Nonzero for every type declared in a type section, enumerated included.
   int is_extern() const { return extern_index_; }
   int extern_index() const { return extern_index_; }
-  IntList* usr_consts() const { return usr_consts_; }
+  IntList* usr_consts() const {
+    usr_consts_builder_.settle();
+    return usr_consts_;
+  }
   int enum_size() const { return enum_size_; }
   IdentInfo* enum_const(int index) const { return enum_consts_[index]; }
   // Number of members of a tuple type (0 for a named type).
@@ -149,9 +156,12 @@ class EcType {
     IntList* names;
   } u_;
   EcType* next_;
+  CountedListBuilder usr_consts_builder_;  // constant-time add_usr_const
 };
 
 // Symbol-indexed record slots, growing by chained chunks that never move.
+// The chunks of a chain also share a directory in chain order, so that a
+// slot is found in one step instead of a walk along the chain.
 class SymbolInfoArray {
  public:
   SymbolInfoArray(int size, int first);
@@ -167,11 +177,18 @@ class SymbolInfoArray {
   SymbolInfoArray* next_chunk() const { return next_; }
 
  private:
+  SymbolInfoArray(int size, int first, std::vector<SymbolInfoArray*>* chunks);
+  // The chunk holding slot i of this chunk and its successors, made with
+  // those before it when missing; i is at least the chunk size.
+  SymbolInfoArray* chunk_for(int i);
+
   void** slots_;
   int chunk_size_;
   SymbolInfoArray* next_;
   int highest_used_;
   int first_;
+  std::vector<SymbolInfoArray*>* chunks_;  // owned by the first chunk
+  size_t position_;                        // of this chunk in chunks_
 };
 
 #endif

@@ -3,6 +3,7 @@
 #ifndef TARVEX_NET_H
 #define TARVEX_NET_H
 
+#include "tarvex/counted_list_builder.h"
 #include "tarvex/decl.h"
 #include "tarvex/exp.h"
 
@@ -79,14 +80,15 @@ class Net {
   int nb_usr_consts() const { return nb_usr_consts_; }
   int nb_usr_funcs() const { return nb_usr_funcs_; }
   int nb_usr_procs() const { return nb_usr_procs_; }
-  IntList* input_list() const { return inputs_; }
-  IntList* output_list() const { return outputs_; }
-  IntList* local_list() const { return locals_; }
-  IntList* assertion_list() const { return assertions_; }
-  IntList* usr_type_list() const { return usr_types_; }
-  IntList* usr_const_list() const { return usr_consts_; }
-  IntList* usr_func_list() const { return usr_funcs_; }
-  IntList* usr_proc_list() const { return usr_procs_; }
+  // The lists come with every cell's counted length up to date.
+  IntList* input_list() const { return settled(inputs_, inputs_builder_); }
+  IntList* output_list() const { return settled(outputs_, outputs_builder_); }
+  IntList* local_list() const { return settled(locals_, locals_builder_); }
+  IntList* assertion_list() const { return settled(assertions_, assertions_builder_); }
+  IntList* usr_type_list() const { return settled(usr_types_, usr_types_builder_); }
+  IntList* usr_const_list() const { return settled(usr_consts_, usr_consts_builder_); }
+  IntList* usr_func_list() const { return settled(usr_funcs_, usr_funcs_builder_); }
+  IntList* usr_proc_list() const { return settled(usr_procs_, usr_procs_builder_); }
   EcType* type_list() const { return types_; }
 
   // Text writers. The forms without a stream write on a new standard-output
@@ -127,6 +129,9 @@ class Net {
   int name_;
   SymbolInfoArray* records_;       // IdentInfo per symbol
   SymbolInfoArray* func_records_;  // FuncInfo per symbol
+  // The declaration lists are appended through the builders below: read
+  // the counted lengths of their cells through the accessors, which settle
+  // them, not through these fields.
   IntList* inputs_;
   IntList* outputs_;
   IntList* locals_;
@@ -144,6 +149,22 @@ class Net {
   int nb_usr_procs_;
   IntList* usr_types_;
   EcType* types_;
+
+ private:
+  static IntList* settled(IntList* list, CountedListBuilder const& builder) {
+    builder.settle();
+    return list;
+  }
+
+  // Appends to the declaration lists above in constant time.
+  CountedListBuilder inputs_builder_;
+  CountedListBuilder outputs_builder_;
+  CountedListBuilder locals_builder_;
+  CountedListBuilder assertions_builder_;
+  CountedListBuilder usr_consts_builder_;
+  CountedListBuilder usr_funcs_builder_;
+  CountedListBuilder usr_procs_builder_;
+  CountedListBuilder usr_types_builder_;
 };
 
 #endif
