@@ -141,12 +141,18 @@ GBdd GBdd::restrict(GBdd const& c) const {
 }
 
 // Some g with L <= g <= U, looked for top-down; built on handles.
+// Its intermediate diagrams are not part of its result, so a collection
+// during the computation may have freed some of them; a recomputation then
+// builds them again. A result is kept in the table only when no collection
+// ran meanwhile, so that a hit never saves allocations that a recomputation
+// would make (the same holds for the quantification over a cube).
 static GBdd rec_constrain_td(GBdd const& L, GBdd const& U) {
   if (L.is_false()) return L;
   if (U.is_true()) return U;
   GBddManager& m = gbdd_manager;
   Edge hit = m.cache_lookup(op_constrain_td, edge_of(L.value()), edge_of(U.value()), 0);
   if (hit) return GBdd(raw_of(hit));
+  uint32_t generation = m.generation;
   int i = L.index(), j = U.index();
   GBdd r;
   if (i == j) {
@@ -164,7 +170,7 @@ static GBdd rec_constrain_td(GBdd const& L, GBdd const& U) {
   } else {
     r = rec_constrain_td(L, U.high().bdd_and(U.low()));
   }
-  if (!r.is_null())
+  if (!r.is_null() && m.generation == generation)
     m.cache_store(op_constrain_td, edge_of(L.value()), edge_of(U.value()), 0, edge_of(r.value()));
   return r;
 }
@@ -215,6 +221,7 @@ Edge GBddManager::app_forall_cube(Edge q, Edge f) {
   if (q == true_edge) return f;
   Edge r = cache_lookup(op_forall_cube, q, f, 0);
   if (r) return r;
+  uint32_t started = generation;  // kept only if no collection ran (see above)
   if (index_of(q) > fi) {
     GBdd t(raw_of(app_forall_cube(q, then_of(f))));
     Edge e = app_forall_cube(q, else_of(f));
@@ -225,7 +232,7 @@ Edge GBddManager::app_forall_cube(Edge q, Edge f) {
     GBdd r2(raw_of(app_forall_cube(rest, else_of(f))));
     r = app_and(edge_of(r1.value()), edge_of(r2.value()));
   }
-  cache_store(op_forall_cube, q, f, 0, r);
+  if (generation == started) cache_store(op_forall_cube, q, f, 0, r);
   return r;
 }
 
