@@ -167,6 +167,7 @@ TEST(GraphBuilder, OutputOnASlowerClockSplitsIntoValueAndClock) {
   EvalItem* out = z->output_item(0);
   EXPECT_EQ(out->operand(0), z->input_item(1));
   EXPECT_EQ(out->operand(1), z->input_item(0));
+  EXPECT_FALSE(z->marked(z->output(0)));  // no item of its own for the clocked root
   *z->input_int_loc(1) = 5;
   *z->input_bool_loc(0) = 0;
   z->init_step();

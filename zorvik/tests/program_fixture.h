@@ -19,6 +19,7 @@ class TestZorvik : public Zorvik {
  public:
   using Zorvik::exp_to_eval_item;
   using Zorvik::init_exe;
+  using Zorvik::marked;
   int init_no_min(char const* file) {
     if (NetInterface::init(file, new SymbolTable(), 1, 0)) return 1;
     return init_exe();
