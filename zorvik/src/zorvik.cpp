@@ -1,5 +1,6 @@
 #include "zorvik/zorvik.h"
 
+#include <climits>
 #include <cstdlib>
 
 #include "tarvex/decl.h"
@@ -60,7 +61,18 @@ char const** Zorvik::input_extern_loc(int i) { return input_items[i]->extern_res
 
 void Zorvik::init_step() {
   in_step = 1;
+  if (current_step == INT_MAX) restart_marks();
   ++current_step;
+}
+
+// Marks are step numbers: before the counter would overflow, every item
+// reachable from a root is set back to "never evaluated" and counting starts
+// over, so no stale mark can equal a new step.
+void Zorvik::restart_marks() {
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(0);
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(0);
+  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->reset_mark(0);
+  current_step = 0;
 }
 
 int Zorvik::eval_assert(int i) {

@@ -3,6 +3,8 @@
 // assertion over the input.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "hand_graph.h"
 #include "zorvik/zorvik.h"
 
@@ -45,6 +47,8 @@ class HandZorvik : public Zorvik {
     end_step();
     return n;
   }
+
+  void jump_to_step(int step) { current_step = step; }
 
   EvalItem* init;
   BLAST_int_EI* last;
@@ -98,6 +102,18 @@ TEST(Protocol, AbortKeepsTheStepNumberAndTheMemories) {
   // The same step again, from new inputs, over the memories of step 2.
   EXPECT_EQ(z->step_with(5), 7);
   EXPECT_EQ(z->step(), 3);
+}
+
+TEST(Protocol, StepCounterStartsOverBeforeItOverflows) {
+  HandZorvik* z = hand();
+  EXPECT_EQ(z->step_with(1), 1);
+  z->jump_to_step(INT_MAX - 1);
+  EXPECT_EQ(z->step_with(1), 2);
+  EXPECT_EQ(z->step(), INT_MAX);
+  // The marks of step INT_MAX must not pass for those of the new step 1.
+  EXPECT_EQ(z->step_with(1), 3);
+  EXPECT_EQ(z->step(), 1);
+  EXPECT_EQ(z->step_with(2), 5);
 }
 
 TEST(Protocol, AbortingTheFirstStepStartsOverAtOne) {

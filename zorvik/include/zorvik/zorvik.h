@@ -91,6 +91,7 @@ class Zorvik : public NetInterface {
   int nb_local_items;
 
  private:
+  void restart_marks();
   struct Split {
     Exp* value;
     Exp* clock;
