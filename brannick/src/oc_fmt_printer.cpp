@@ -599,8 +599,7 @@ void OcFmtPrinter::print_user_functions(int v5)
         header_->put(i);
         header_->put(",");
         header_->put(i);
-        header_->put("):");
-        print_predef_index(0, header_);
+        header_->put("):$0");
 
         header_->cr();
         print_index(header_, ne_fun_index(i));
@@ -610,16 +609,13 @@ void OcFmtPrinter::print_user_functions(int v5)
         header_->put(i);
         header_->put(",");
         header_->put(i);
-        header_->put("):");
-        print_predef_index(0, header_);
+        header_->put("):$0");
 
         header_->cr();
         print_index(header_, cond_fun_index(i));
         header_->put(" _cond_");
         header_->put("%s", name);
-        header_->put(" (");
-        print_predef_index(0, header_);
-        header_->put(",");
+        header_->put(" ($0,");
         header_->put(i);
         header_->put(",");
         header_->put(i);

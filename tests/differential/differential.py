@@ -118,13 +118,8 @@ class Automaton(ocsim.Automaton):
 
 
 def load_automaton(path):
-    # The oc writer may break a line between "$" or "@" and its number, or
-    # between a number and its ":"; such a break is no separator.
     with open(path) as f:
-        text = f.read()
-    text = re.sub(r"([$@])\n", r"\1", text)
-    text = re.sub(r"(\d)\n:", r"\1:", text)
-    return Automaton(text)
+        return Automaton(f.read())
 
 
 def run_automaton(aut, steps, program):

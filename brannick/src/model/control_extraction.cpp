@@ -192,7 +192,9 @@ void Model::rec_ctrl_0(Exp* e) {
       Exp* x = e->operand(0);
       add_impl(x);
       add_mem(x);
-      if (ite_flag_) add_cond(x);
+      // Only a boolean memory can be tested; a condition on a numeric one
+      // would become a diagram variable standing for its value.
+      if (ite_flag_ && is_bool(x)) add_cond(x);
       break;
     }
     case CALL_n:
@@ -385,7 +387,10 @@ void Model::rec_ctrl_2(Exp* e) {
 
 void Model::rec_ctrl_local(Exp* e) {
   if (e->marked(link_key_)) {
-    if (is_bool_local(e)) add_local_control(e);
+    // A local on a slower clock is bottom while its clock is off: it has no
+    // boolean value to test, and only its memory and the outputs read it.
+    bool clocked = e->kind() == IF_n && e->operand(2) == net_->bottom_exp();
+    if (is_bool_local(e) && !clocked) add_local_control(e);
     return;
   }
   boolean_rules(this, e);

@@ -75,7 +75,14 @@ void Model::build_defs() {
   nb_defs_ = nb_elts_;
   for (int i = 0; i < nb_elts_; i++) {
     ModelInfo* m = elts_tab_[i];
-    if (m->def_ != nullptr) continue;
+    if (m->def_ != nullptr) {
+      // A copy output reads the location of the element it copies, which
+      // holds a stale value while their clock is off: it must be absent
+      // there, as the flow is.
+      if (m->mode_ == OUTSIG && m->model_ref_ == nullptr && is_clocked(net_, m->exp_))
+        m->def_ = (*maker_)(IF_n, build_control_exp(m->exp_->operand(0)), m->def_, net_->bottom_exp());
+      continue;
+    }
     Exp* e = m->exp_;
     switch (m->mode_) {
       case STATEVAR:

@@ -1,7 +1,9 @@
 """Test-only reader and simulator of oc automata, versions 5 and 2.
 
 The reader treats every run of blanks and line breaks as one separator, as
-the writer may break a line between any two pieces. The simulator runs the
+the writer may break a line between any two pieces. A break can also fall
+inside a token that the writer puts in pieces ("$" or "@" and its number, a
+number and its ":"); there it separates nothing. The simulator runs the
 automaton reaction by reaction: the input values are put into the inputs'
 variables, the current state's code runs (assignments, tests, emissions)
 and its goto gives the next state. A reaction's result maps each emitted
@@ -19,10 +21,10 @@ _TOKEN = re.compile(
     r"""\s*(?:
       (?P<comment>%[^%]*%)
     | (?P<goto><\d+>)
-    | (?P<predef>\$\d+)
-    | (?P<const>@\$?\d+)
+    | (?P<predef>\$\n?\d+)
+    | (?P<const>@\n?(?:\$\n?)?\d+)
     | (?P<literal>\#[0-9A-Za-z_.+\-]+)
-    | (?P<label>\d+:)
+    | (?P<label>\d+\n?:)
     | (?P<number>\d+)
     | (?P<word>[A-Za-z_][A-Za-z0-9_]*:?)
     | (?P<punct>[(),:\-])
@@ -42,7 +44,7 @@ def tokenize(text):
         pos = m.end()
         kind = m.lastgroup
         if kind != "comment":
-            tokens.append((kind, m.group(kind)))
+            tokens.append((kind, m.group(kind).replace("\n", "")))
     return tokens
 
 
@@ -377,3 +379,43 @@ def load(path):
 def run(automaton, sequence):
     automaton.reset()
     return [automaton.react(inputs) for inputs in sequence]
+
+
+def _value(text):
+    if text in ("t", "f"):
+        return text == "t"
+    try:
+        return int(text)
+    except ValueError:
+        return float(text)
+
+
+def _show(v):
+    if v is None:
+        return "nil"
+    if isinstance(v, bool):
+        return "t" if v else "f"
+    return str(v)
+
+
+def main(argv):
+    """ocsim.py FILE.oc: one reaction per line of standard input, its inputs
+    as name=value words (t and f for booleans); prints one line per reaction
+    with the outputs in signal order, "?" for an absent one."""
+    import sys
+    if len(argv) != 2:
+        sys.stderr.write("usage: ocsim.py FILE.oc < inputs\n")
+        return 2
+    aut = load(argv[1])
+    aut.reset()
+    outputs = [s[1] for _, s in sorted(aut.signals.items()) if s[0] == "output"]
+    for line in sys.stdin:
+        inputs = dict(w.split("=", 1) for w in line.split())
+        emitted = aut.react({k: _value(v) for k, v in inputs.items()})
+        print(" ".join("%s=%s" % (o, _show(emitted[o]) if o in emitted else "?") for o in outputs))
+    return 0
+
+
+if __name__ == "__main__":
+    import sys
+    sys.exit(main(sys.argv))
