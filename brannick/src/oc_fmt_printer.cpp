@@ -490,6 +490,20 @@ void OcFmtPrinter::print_automaton_eplg()
 
 // --------------------------------------------------------------- header
 
+// Version 5 numbers the entries of a header section one a line as "n: ",
+// version 2 as "n " at the start of the entry's own line.
+void OcFmtPrinter::print_entry_number(int n, int v5)
+{
+    if (v5) {
+        header_->cr();
+        header_->put(n);
+        header_->put(": ");
+    } else {
+        header_->put(n);
+        header_->put(" ");
+    }
+}
+
 void OcFmtPrinter::print_closing(PtyStream* s)
 {
     s->untab();
@@ -511,14 +525,7 @@ void OcFmtPrinter::print_user_types(int v5)
         header_->cr();
     int i = 0;
     for (IntList* l = net_->usr_type_list(); l != nullptr; l = l->tail(), ++i) {
-        if (v5) {
-            header_->cr();
-            header_->put(i);
-            header_->put(": ");
-        } else {
-            header_->put(i);
-            header_->put(" ");
-        }
+        print_entry_number(i, v5);
         header_->put("%s", net_->symbol(l->head()));
         int numbers[] = {assign_proc_index(i), eq_fun_index(i), ne_fun_index(i), cond_fun_index(i)};
         for (int number : numbers) {
@@ -554,14 +561,7 @@ void OcFmtPrinter::print_user_constants(int v5)
         header_->cr();
     int j = 0;
     for (IntList* l = net_->usr_const_list(); l != nullptr; l = l->tail(), ++j) {
-        if (v5) {
-            header_->cr();
-            header_->put(j);
-            header_->put(": ");
-        } else {
-            header_->put(j);
-            header_->put(" ");
-        }
+        print_entry_number(j, v5);
         header_->put("%s", net_->symbol(l->head()));
         header_->put(" ");
         IdentInfo* info = net_->get_ident_info(l->head());
@@ -804,14 +804,7 @@ void OcFmtPrinter::print_variables()
                 IError("OcFmtPrinter: bad location index");
             IError("Erreur d'index dans les locations");
         }
-        if (v5) {
-            header_->cr();
-            header_->put(v);
-            header_->put(": ");
-        } else {
-            header_->put(v);
-            header_->put(" ");
-        }
+        print_entry_number(v, v5);
         print_type(loc->type, header_);
         if (loc->initial_value != nullptr) {
             header_->put(" value: ");

@@ -122,6 +122,7 @@ private:
     [[noreturn]] void type_combination_error();
     void print_constant(Exp* e, PtyStream* s);
     void print_closing(PtyStream* s);
+    void print_entry_number(int n, int v5);
 
     void print_header_5();
     void print_header_2();
