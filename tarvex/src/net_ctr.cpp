@@ -44,14 +44,105 @@ int compare_items(void const* a, void const* b) {
 
 }  // namespace
 
+// A bucket's chain holds every node entered in it, newest first, and a
+// lookup answers its first match. The buckets are fixed in number, so the
+// chains grow with the network and walking them would make building a large
+// network quadratic. The index finds the same node at once: for a bucket,
+// kind, arity and operands (in the exact table also the projection order or
+// function) the newest node entered, with its entry number, which picks the
+// newer of the two orders of a commutative request. The linear combinations,
+// whose coefficients are compared too, still walk their chain.
+struct NetCtr::Index {
+  struct Slot {
+    Exp* node;
+    uint64_t hash;
+    uint32_t entry;
+    int bucket;
+  };
+  struct Table {
+    bool exact;
+    std::vector<Slot> slots;
+    size_t used = 0;
+  };
+  Table any{false, {}, 0};
+  Table exact{true, {}, 0};
+  uint32_t entries = 0;
+
+  static uint64_t hash(Table const& t, int bucket, int k, int n, Exp* const* ops, int special) {
+    uint64_t h = (static_cast<uint64_t>(bucket) << 32) ^ (static_cast<uint64_t>(k) << 20) ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(n));
+    for (int i = 0; i < n; i++) {
+      h = (h ^ address(ops[i])) * 0x9e3779b97f4a7c15ull;
+      h ^= h >> 29;
+    }
+    if (t.exact) h = (h ^ static_cast<uint32_t>(special)) * 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 32;
+    return h;
+  }
+
+  static bool matches(Table const& t, Slot const& s, uint64_t h, int bucket, int k, int n,
+                      Exp* const* ops, int special) {
+    if (s.hash != h || s.bucket != bucket || s.node->kind() != k) return false;
+    if (t.exact && s.node->special_info() != special) return false;
+    if (s.node->arity() != n) return false;
+    for (int i = 0; i < n; i++)
+      if (s.node->operand(i) != ops[i]) return false;
+    return true;
+  }
+
+  static Slot* find(Table& t, int bucket, int k, int n, Exp* const* ops, int special = 0) {
+    if (t.slots.empty()) return nullptr;
+    uint64_t h = hash(t, bucket, k, n, ops, special);
+    size_t mask = t.slots.size() - 1;
+    for (size_t i = h & mask; t.slots[i].node; i = (i + 1) & mask)
+      if (matches(t, t.slots[i], h, bucket, k, n, ops, special)) return &t.slots[i];
+    return nullptr;
+  }
+
+  static void record(Table& t, int bucket, Exp* e, uint32_t entry) {
+    if (Slot* s = find(t, bucket, e->kind(), e->arity(), e->operands(), e->special_info())) {
+      s->node = e;
+      s->entry = entry;
+      return;
+    }
+    if (2 * (t.used + 1) > t.slots.size()) {
+      std::vector<Slot> old;
+      old.swap(t.slots);
+      t.slots.assign(old.empty() ? 1024 : 2 * old.size(), Slot{nullptr, 0, 0, 0});
+      size_t mask = t.slots.size() - 1;
+      for (Slot const& s : old) {
+        if (!s.node) continue;
+        size_t i = s.hash & mask;
+        while (t.slots[i].node) i = (i + 1) & mask;
+        t.slots[i] = s;
+      }
+    }
+    uint64_t h = hash(t, bucket, e->kind(), e->arity(), e->operands(), e->special_info());
+    size_t mask = t.slots.size() - 1;
+    size_t i = h & mask;
+    while (t.slots[i].node) i = (i + 1) & mask;
+    t.slots[i] = Slot{e, h, entry, bucket};
+    t.used++;
+  }
+
+  void enter(int bucket, Exp* e) {
+    entries++;
+    record(any, bucket, e, entries);
+    record(exact, bucket, e, entries);
+  }
+};
+
 int cmpSortItem(SortItem* a, SortItem* b) {
   uint64_t x = address(a->exp), y = address(b->exp);
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-NetCtr::NetCtr() : net_(nullptr) {
+NetCtr::NetCtr() : index_(new Index), net_(nullptr) {
   for (int i = 0; i < NB_BUCKETS; i++) buckets_[i] = nullptr;
 }
+
+// The nodes themselves live as long as the process.
+NetCtr::~NetCtr() { delete index_; }
 
 void NetCtr::init(Net* net) { net_ = net; }
 
@@ -73,15 +164,14 @@ int NetCtr::tuple_hash_code(int n, Exp** ops) {
   return static_cast<int>(h % NB_BUCKETS);
 }
 
-void NetCtr::enter(int bucket, Exp* e) { buckets_[bucket] = new ExpList(e, buckets_[bucket]); }
+void NetCtr::enter(int bucket, Exp* e) {
+  buckets_[bucket] = new ExpList(e, buckets_[bucket]);
+  index_->enter(bucket, e);
+}
 
 Exp* NetCtr::operator()(ExpNature k, Exp* a) {
   int h = unary_hash_code(a);
-  for (ExpList* l = buckets_[h]; l; l = l->tail()) {
-    Exp* e = l->head();
-    if (e->kind() == k && e->arity() == 1 && e->operand(0) == a && e->special_info() == 0)
-      return e;
-  }
+  if (Index::Slot* s = Index::find(index_->exact, h, k, 1, &a, 0)) return s->node;
   Exp* e = new Exp(k, a);
   enter(h, e);
   return e;
@@ -90,11 +180,7 @@ Exp* NetCtr::operator()(ExpNature k, Exp* a) {
 Exp* NetCtr::operator()(ExpNature k, Exp* a, int number) {
   if (k == CALL_n && net_->is_unsafe_func_id(number)) return new Exp(k, a, number);
   int h = unary_hash_code(a);
-  for (ExpList* l = buckets_[h]; l; l = l->tail()) {
-    Exp* e = l->head();
-    if (e->kind() == k && e->arity() == 1 && e->operand(0) == a && e->special_info() == number)
-      return e;
-  }
+  if (Index::Slot* s = Index::find(index_->exact, h, k, 1, &a, number)) return s->node;
   Exp* e = new Exp(k, a, number);
   enter(h, e);
   return e;
@@ -102,13 +188,15 @@ Exp* NetCtr::operator()(ExpNature k, Exp* a, int number) {
 
 Exp* NetCtr::operator()(ExpNature k, Exp* a, Exp* b) {
   int h = binary_hash_code(a, b);
-  bool swap_ok = commutative(k);
-  for (ExpList* l = buckets_[h]; l; l = l->tail()) {
-    Exp* e = l->head();
-    if (e->kind() != k || e->arity() != 2) continue;
-    if (e->operand(0) == a && e->operand(1) == b) return e;
-    if (swap_ok && e->operand(0) == b && e->operand(1) == a) return e;
+  Exp* ab[2] = {a, b};
+  Index::Slot* s = Index::find(index_->any, h, k, 2, ab);
+  if (commutative(k)) {
+    // The chain's first match is the newer of the two orders.
+    Exp* ba[2] = {b, a};
+    Index::Slot* t = Index::find(index_->any, h, k, 2, ba);
+    if (t && (!s || t->entry > s->entry)) s = t;
   }
+  if (s) return s->node;
   Exp* e = new Exp(k, a, b);
   enter(h, e);
   return e;
@@ -117,10 +205,7 @@ Exp* NetCtr::operator()(ExpNature k, Exp* a, Exp* b) {
 Exp* NetCtr::operator()(ExpNature k, Exp* a, Exp* b, Exp* c) {
   int h = ternary_hash_code(a, b, c);
   Exp* ops[3] = {a, b, c};
-  for (ExpList* l = buckets_[h]; l; l = l->tail()) {
-    Exp* e = l->head();
-    if (e->kind() == k && same_operands(e, 3, ops)) return e;
-  }
+  if (Index::Slot* s = Index::find(index_->any, h, k, 3, ops)) return s->node;
   Exp* e = new Exp(k, a, b, c);
   enter(h, e);
   return e;
@@ -128,10 +213,7 @@ Exp* NetCtr::operator()(ExpNature k, Exp* a, Exp* b, Exp* c) {
 
 Exp* NetCtr::operator()(ExpNature k, int n, Exp** ops) {
   int h = tuple_hash_code(n, ops);
-  for (ExpList* l = buckets_[h]; l; l = l->tail()) {
-    Exp* e = l->head();
-    if (e->kind() == k && same_operands(e, n, ops)) return e;
-  }
+  if (Index::Slot* s = Index::find(index_->any, h, k, n, ops)) return s->node;
   Exp* e = new Exp(k, n, ops);
   enter(h, e);
   return e;

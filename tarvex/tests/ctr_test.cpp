@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "kettar/int_list.h"
 #include "kettar/symbol_table.h"
@@ -141,6 +142,132 @@ TEST_F(CtrTest, BoxesEnteredAfterUpdateAreFound) {
   make.put_in_hash_tab(box);
   EXPECT_EQ(box, make(AND_n, a, b));
   EXPECT_EQ(box, make(AND_n, b, a));
+}
+
+// Boxes equal to nodes already in the table: the newest entered answers, in
+// either operand order for the commutative kinds.
+TEST_F(CtrTest, NewestEnteredNodeAnswersFirst) {
+  auto enter = [this](Exp* model, Exp* x, Exp* y) {
+    Exp* box = make.getabox();
+    make.update(box, model);
+    Exp* ops[2] = {x, y};
+    box->set_operands(model->arity(), ops);
+    make.put_in_hash_tab(box);
+    return box;
+  };
+  Exp* and_ab = make(AND_n, a, b);
+  Exp* box_ba = enter(and_ab, b, a);
+  EXPECT_EQ(box_ba, make(AND_n, a, b));
+  EXPECT_EQ(box_ba, make(AND_n, b, a));
+  Exp* box_ab = enter(and_ab, a, b);
+  EXPECT_EQ(box_ab, make(AND_n, a, b));
+  EXPECT_EQ(box_ab, make(AND_n, b, a));
+  Exp* gte_ab = make(GTE_n, a, b);
+  enter(gte_ab, b, a);
+  EXPECT_EQ(gte_ab, make(GTE_n, a, b));
+  Exp* p2 = make(PROJ_n, a, 2);
+  Exp* box_p1 = enter(make(PROJ_n, a, 1), a, nullptr);
+  EXPECT_EQ(box_p1, make(PROJ_n, a, 1));
+  EXPECT_EQ(p2, make(PROJ_n, a, 2));
+}
+
+// Random requests and boxes against a model of the buckets: every node
+// entered in its bucket's chain, newest first, and a lookup answering the
+// chain's first match.
+TEST_F(CtrTest, LookupsAnswerTheFirstMatchOfTheBucketChain) {
+  struct Entered {
+    int bucket;
+    Exp* node;
+  };
+  std::vector<Entered> table;  // oldest first
+  auto first_match = [&table](int bucket, ExpNature k, int n, Exp** ops, int special,
+                              bool check_special, bool swapped) -> Exp* {
+    for (auto it = table.rbegin(); it != table.rend(); ++it) {
+      Exp* e = it->node;
+      if (it->bucket != bucket || e->kind() != k || e->arity() != n) continue;
+      if (check_special && e->special_info() != special) continue;
+      bool same = true;
+      for (int i = 0; i < n && same; i++) same = e->operand(i) == ops[i];
+      if (!same && swapped) same = e->operand(0) == ops[1] && e->operand(1) == ops[0];
+      if (same) return e;
+    }
+    return nullptr;
+  };
+  std::vector<Exp*> pool = {a, b, input("c")};
+  unsigned r = 7;
+  auto pick = [&r](size_t m) {
+    r = r * 1103515245u + 12345u;
+    return static_cast<size_t>((r >> 8) % m);
+  };
+  for (int step = 0; step < 4000; step++) {
+    Exp* ops[4];
+    for (Exp*& op : ops) op = pool[pick(pool.size())];
+    Exp* expected = nullptr;
+    Exp* got = nullptr;
+    int bucket = 0;
+    switch (pick(6)) {
+      case 0: {
+        ExpNature k = pick(2) ? AND_n : GTE_n;
+        bucket = NetCtr::binary_hash_code(ops[0], ops[1]);
+        expected = first_match(bucket, k, 2, ops, 0, false, k == AND_n);
+        got = make(k, ops[0], ops[1]);
+        break;
+      }
+      case 1:
+        bucket = NetCtr::unary_hash_code(ops[0]);
+        expected = first_match(bucket, NOT_n, 1, ops, 0, true, false);
+        got = make(NOT_n, ops[0]);
+        break;
+      case 2: {
+        int order = 1 + static_cast<int>(pick(3));
+        bucket = NetCtr::unary_hash_code(ops[0]);
+        expected = first_match(bucket, PROJ_n, 1, ops, order, true, false);
+        got = make(PROJ_n, ops[0], order);
+        break;
+      }
+      case 3:
+        bucket = NetCtr::ternary_hash_code(ops[0], ops[1], ops[2]);
+        expected = first_match(bucket, IF_n, 3, ops, 0, false, false);
+        got = make(IF_n, ops[0], ops[1], ops[2]);
+        break;
+      case 4: {
+        int n = 2 + static_cast<int>(pick(3));
+        bucket = NetCtr::tuple_hash_code(n, ops);
+        expected = first_match(bucket, TUPLE_n, n, ops, 0, false, false);
+        got = make(TUPLE_n, n, ops);
+        break;
+      }
+      default: {
+        // A box copying a node of the pool, its operands swapped or not.
+        if (pool.size() <= 3) continue;
+        Exp* model = pool[3 + pick(pool.size() - 3)];
+        Exp* box = make.getabox();
+        make.update(box, model);
+        std::vector<Exp*> box_ops(model->operands(), model->operands() + model->arity());
+        if (box_ops.size() == 2 && pick(2)) std::swap(box_ops[0], box_ops[1]);
+        box->set_operands(model->arity(), box_ops.data());
+        make.put_in_hash_tab(box);
+        int k = box->kind();
+        if (k == NOT_n || k == PROJ_n)
+          bucket = NetCtr::unary_hash_code(box->operand(0));
+        else if (k == IF_n)
+          bucket = NetCtr::ternary_hash_code(box->operand(0), box->operand(1), box->operand(2));
+        else if (k == TUPLE_n)
+          bucket = NetCtr::tuple_hash_code(box->arity(), box->operands());
+        else
+          bucket = NetCtr::binary_hash_code(box->operand(0), box->operand(1));
+        table.push_back({bucket, box});
+        continue;
+      }
+    }
+    ASSERT_NE(nullptr, got);
+    if (expected) {
+      ASSERT_EQ(expected, got) << "step " << step;
+    } else {
+      table.push_back({bucket, got});
+      if (pool.size() < 60) pool.push_back(got);
+    }
+  }
 }
 
 using CtrDeathTest = CtrTest;

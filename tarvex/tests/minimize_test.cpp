@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "kettar/int_list.h"
 
 #include "kettar/symbol_table.h"
 #include "tarvex/ec_parse.h"
@@ -128,35 +131,145 @@ std::string listing(NormNet* net) {
   return testing::internal::GetCapturedStdout();
 }
 
-TEST(Minimize, SameClassesAsThePlainSplitLoop) {
-  int merged = 0;
-  for (unsigned seed = 1; seed <= 12; seed++) {
-    std::string text = generated(seed, 40 + 10 * static_cast<int>(seed));
-    NormNet* fast = read(text);
-    fast->build();
+// The shapes on which the plain loop is quadratic: a class of many members
+// that differ only in a constant loses one member per split.
+std::string adder(int n) {
+  std::string text = "node adder(x: int) returns (y: int);\nvar s1";
+  for (int i = 2; i < n; i++) text += ", s" + std::to_string(i);
+  text += ": int;\nlet\n  s1 = x + 1;\n";
+  for (int i = 2; i < n; i++)
+    text += "  s" + std::to_string(i) + " = s" + std::to_string(i - 1) + " + " +
+            std::to_string(i) + ";\n";
+  return text + "  y = s" + std::to_string(n - 1) + " + " + std::to_string(n) + ";\ntel\n";
+}
 
-    NormNet* plain = read(text, NO_MINIMIZE);
-    plain->normalise();
-    plain->init_classes();
-    int k = 1;
-    bool changed = false;
-    while (k <= plain->nb_classes()) {
-      if (plain->split(k)) {
-        plain->set_nb_classes(plain->nb_classes() + 1);
-        k++;
-        changed = true;
-      } else if (++k > plain->nb_classes() && changed) {
-        changed = false;
-        k = 1;
+std::string counters(int n) {
+  std::string text = "node counters(r: int) returns (c0";
+  for (int i = 1; i < n; i++) text += ", c" + std::to_string(i);
+  text += ": int);\nlet\n";
+  for (int i = 0; i < n; i++) {
+    std::string c = "c" + std::to_string(i);
+    // Every fifth counter steps like another one, so classes also merge.
+    text += "  " + c + " = if r mod 16 = 0 then 0 else (0 -> pre(" + c + ")) + " +
+            std::to_string(i % 5 ? i + 1 : 1) + ";\n";
+  }
+  return text + "tel\n";
+}
+
+std::string boolnet(int n) {
+  unsigned r = static_cast<unsigned>(n);
+  auto next = [&r](int m) {
+    r = r * 1103515245u + 12345u;
+    return static_cast<int>((r >> 8) % static_cast<unsigned>(m));
+  };
+  char const* ops[] = {"and", "or", "xor"};
+  std::string text = "node boolnet(a0, a1, a2, a3, a4, a5, a6, a7: bool) returns (v0";
+  for (int i = 1; i < n; i++) text += ", v" + std::to_string(i);
+  text += ": bool);\nlet\n";
+  for (int i = 0; i < n; i++) {
+    int last = next(n);
+    std::string op1 = ops[next(3)];
+    std::string op2 = ops[next(3)];
+    std::string u = i == 0 ? "a3" : "v" + std::to_string(i - 1 - next(i < 64 ? i : 64));
+    if (next(10) < 3) u = "(not " + u + ")";
+    text += "  v" + std::to_string(i) + " = (a" + std::to_string(i % 8) + " " + op1 +
+            " (false -> pre(v" + std::to_string(last) + "))) " + op2 + " " + u + ";\n";
+  }
+  return text + "tel\n";
+}
+
+std::string shift(int n) {
+  std::string text = "node s(i: bool) returns (o: bool);\nvar s1";
+  for (int k = 2; k <= n; k++) text += ", s" + std::to_string(k);
+  text += ": bool;\nlet\n  s1 = pre i;\n";
+  for (int k = 2; k <= n; k++)
+    text += "  s" + std::to_string(k) + " = pre s" + std::to_string(k - 1) + ";\n";
+  return text + "  o = s" + std::to_string(n) + ";\ntel\n";
+}
+
+// The members of every class in chain order, each named by its place in a
+// walk from the variables' flows and implementations, which is the same in
+// two nets read from one text.
+std::string chains(NormNet* net) {
+  int key = take_a_key();
+  int count = 0;
+  std::vector<Exp*> stack;
+  for (IntList* list : {net->output_list(), net->local_list(), net->assertion_list()})
+    for (IntList* l = list; l; l = l->tail()) {
+      stack.push_back(net->flow(l->head()));
+      stack.push_back(net->implementation(l->head()));
+      while (!stack.empty()) {
+        Exp* e = stack.back();
+        stack.pop_back();
+        if (!e) continue;
+        e = net->through_ref(e);
+        if (e->get_class() == 0 || e->get_int_info(key)) continue;
+        e->put_int_info(key, ++count);
+        for (int i = e->arity() - 1; i >= 0; i--) stack.push_back(e->operand(i));
       }
     }
-    EXPECT_EQ(plain->nb_classes(), fast->nb_classes()) << "seed " << seed;
-    EXPECT_EQ(listing(plain), listing(fast)) << "seed " << seed;
-    if (fast->nb_classes() < fast->nb_norm_exps()) merged++;
-    EXPECT_GT(fast->nb_classes(), 10) << "seed " << seed;
+  std::string text;
+  for (int i = 1; i <= net->nb_classes(); i++) {
+    text += "@" + std::to_string(i) + ":";
+    for (ExpSet* c = net->class_members(i); c; c = c->next)
+      text += " " + std::to_string(c->exp->get_int_info(key));
+    text += "\n";
   }
+  return text;
+}
+
+// The loop of bary_split over the classes until a pass splits none.
+NormNet* plain_loop(std::string const& text) {
+  NormNet* plain = read(text, NO_MINIMIZE);
+  plain->normalise();
+  plain->init_classes();
+  int k = 1;
+  bool changed = false;
+  while (k <= plain->nb_classes()) {
+    if (plain->split(k)) {
+      plain->set_nb_classes(plain->nb_classes() + 1);
+      k++;
+      changed = true;
+    } else if (++k > plain->nb_classes() && changed) {
+      changed = false;
+      k = 1;
+    }
+  }
+  return plain;
+}
+
+// Same classes, numbers, representatives and chains; returns whether any
+// class merged two expressions.
+bool same_as_plain_loop(std::string const& text, std::string const& what) {
+  NormNet* fast = read(text);
+  fast->build();
+  NormNet* plain = plain_loop(text);
+  EXPECT_EQ(plain->nb_classes(), fast->nb_classes()) << what;
+  EXPECT_EQ(listing(plain), listing(fast)) << what;
+  EXPECT_EQ(chains(plain), chains(fast)) << what;
+  EXPECT_GT(fast->nb_classes(), 10) << what;
+  return fast->nb_classes() < fast->nb_norm_exps();
+}
+
+TEST(Minimize, SameClassesAsThePlainSplitLoop) {
+  int merged = 0;
+  for (unsigned seed = 1; seed <= 12; seed++)
+    merged += same_as_plain_loop(generated(seed, 40 + 10 * static_cast<int>(seed)),
+                                 "seed " + std::to_string(seed));
   // The programs must exercise merging, not only splitting.
   EXPECT_GT(merged, 6);
+}
+
+TEST(Minimize, SameClassesAsThePlainSplitLoopOnLongChains) {
+  struct {
+    char const* name;
+    std::string text;
+    bool merges;
+  } rows[] = {{"adder", adder(600), false},       {"counters", counters(300), true},
+              {"boolnet", boolnet(400), true},     {"shift", shift(300), false},
+              {"long generated", generated(99, 800), true}};
+  for (auto const& row : rows)
+    EXPECT_EQ(row.merges, same_as_plain_loop(row.text, row.name)) << row.name;
 }
 
 TEST(Minimize, ShiftRegisterStagesStayApart) {

@@ -25,6 +25,9 @@ class NetCtr {
   enum { NB_BUCKETS = 5041 };
 
   NetCtr();
+  ~NetCtr();
+  NetCtr(NetCtr const&) = delete;
+  NetCtr& operator=(NetCtr const&) = delete;
   void init(Net* net);
   Net* net() const { return net_; }
 
@@ -61,9 +64,12 @@ class NetCtr {
   static int tuple_hash_code(int n, Exp** ops);
 
  private:
+  struct Index;
   void enter(int bucket, Exp* e);
 
   ExpList* buckets_[NB_BUCKETS];
+  // The first match of a bucket's chain, found without walking the chain.
+  Index* index_;
   Net* net_;
 };
 

@@ -88,9 +88,8 @@ class NormNet : public Net {
   Exp* lookup(std::vector<Exp*> const& table, int s) const;
   void check_tuple_member(int x, Exp* def);
   void resolve_all_refs();
-  void start_refinement();
-  void end_refinement(int count);
-  int refine_class(int k, bool full);
+  void start_refinement(std::vector<Exp*> const& created);
+  void end_refinement();
   void build_boxes();
 
   MinimizeMode mode_;
