@@ -175,3 +175,18 @@ void* Exp::get_ptr_info(int key) const {
 int Exp::get_int_info(int key) const {
   return static_cast<int>(reinterpret_cast<intptr_t>(get_ptr_info(key)));
 }
+
+bool is_commutative(int k) {
+  switch (k) {
+    case AND_n:
+    case OR_n:
+    case XOR_n:
+    case EQUAL_n:
+    case NEQ_n:
+    case PLUS_n:
+    case TIMES_n:
+      return true;
+    default:
+      return false;
+  }
+}

@@ -487,22 +487,14 @@ int NormNet::exp_cmp(Exp* a, Exp* b, int k) {
 int NormNet::exp_bisim(Exp* a, Exp* b, int k) {
   if (!exp_nature_cmp(a, b)) return 0;
   if (norm_clock(a) != norm_clock(b)) return 0;
-  switch (a->kind()) {
-    case AND_n:
-    case OR_n:
-    case XOR_n:
-    case EQUAL_n:
-    case NEQ_n:
-    case PLUS_n:
-    case TIMES_n:
-      if (exp_cmp(a->operand(0), b->operand(0), k) && exp_cmp(a->operand(1), b->operand(1), k))
-        return 1;
-      return exp_cmp(a->operand(1), b->operand(0), k) && exp_cmp(a->operand(0), b->operand(1), k);
-    default:
-      for (int i = 0; i < a->arity(); i++)
-        if (!exp_cmp(a->operand(i), b->operand(i), k)) return 0;
+  if (is_commutative(a->kind())) {
+    if (exp_cmp(a->operand(0), b->operand(0), k) && exp_cmp(a->operand(1), b->operand(1), k))
       return 1;
+    return exp_cmp(a->operand(1), b->operand(0), k) && exp_cmp(a->operand(0), b->operand(1), k);
   }
+  for (int i = 0; i < a->arity(); i++)
+    if (!exp_cmp(a->operand(i), b->operand(i), k)) return 0;
+  return 1;
 }
 
 // Members are numbered in creation order, so that an equation's nodes and
@@ -552,19 +544,7 @@ void NormNet::start_refinement(std::vector<Exp*> const& created) {
       if (it.second) nb_natures++;
       R.nature[m] = it.first->second;
     }
-    switch (k) {
-      case AND_n:
-      case OR_n:
-      case XOR_n:
-      case EQUAL_n:
-      case NEQ_n:
-      case PLUS_n:
-      case TIMES_n:
-        R.commutes[m] = e->arity() == 2;
-        break;
-      default:
-        break;
-    }
+    if (is_commutative(k)) R.commutes[m] = e->arity() == 2;
     for (int j = 0; j < e->arity(); j++) {
       Exp* op = through_ref(e->operand(j));
       int code;

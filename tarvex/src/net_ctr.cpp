@@ -15,20 +15,6 @@ namespace {
 
 uint64_t address(Exp* e) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(e)); }
 
-bool commutative(ExpNature k) {
-  switch (k) {
-    case AND_n:
-    case OR_n:
-    case XOR_n:
-    case EQUAL_n:
-    case NEQ_n:
-    case PLUS_n:
-    case TIMES_n:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool same_operands(Exp* e, int n, Exp** ops) {
   if (e->arity() != n) return false;
@@ -190,7 +176,7 @@ Exp* NetCtr::operator()(ExpNature k, Exp* a, Exp* b) {
   int h = binary_hash_code(a, b);
   Exp* ab[2] = {a, b};
   Index::Slot* s = Index::find(index_->any, h, k, 2, ab);
-  if (commutative(k)) {
+  if (is_commutative(k)) {
     // The chain's first match is the newer of the two orders.
     Exp* ba[2] = {b, a};
     Index::Slot* t = Index::find(index_->any, h, k, 2, ba);

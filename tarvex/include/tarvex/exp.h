@@ -66,6 +66,9 @@ extern ExpNatureKey const ExpNatureKeys[NB_EXP_NATURES];
 // Kind name ("ERROR_n" ... "CALL_n") and operator text; k in 0..38.
 char const* nodekey(int k);
 char const* opkey(int k);
+// Kinds whose two operands may be exchanged: shared construction and
+// minimisation treat a op b and b op a as one expression.
+bool is_commutative(int k);
 
 // A fresh key for marks and annotations: 1, 2, 3 ... in the process.
 int take_a_key();
