@@ -64,8 +64,9 @@ void take(int& length) {
 }
 
 void hand_text() {
-  std::strncpy(ec_lval.text, ec_reader.text, sizeof ec_lval.text - 1);
-  ec_lval.text[sizeof ec_lval.text - 1] = '\0';
+  std::size_t n = strnlen(ec_reader.text, sizeof ec_lval.text - 1);
+  std::memcpy(ec_lval.text, ec_reader.text, n);
+  ec_lval.text[n] = '\0';
 }
 
 int is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -123,7 +124,6 @@ int lex_word() {
 
 }  // namespace
 
-int islettre(int c) { return is_alpha(c) || is_digit(c) || c == '_'; }
 
 void ec_lex_start(FILE* file) {
   ec_reader.file = file;
