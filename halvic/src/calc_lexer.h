@@ -1,0 +1,28 @@
+// The command lexer, shared by every level of "exec", and the parser entry.
+#ifndef HALVIC_CALC_LEXER_H
+#define HALVIC_CALC_LEXER_H
+
+#include <cstdio>
+
+class SymbolTable;
+
+namespace halvic {
+class BddInterpret;
+}
+
+void calc_lex_init(halvic::BddInterpret* interpreter, int size);
+// Makes file the input and reads its first character; false at its end.
+bool calc_start_input(FILE* file);
+int calc_getc();
+int calc_lex();
+// One command: 0 after "quit", 1 after another command or a syntax error,
+// 2 when the parser stack is exhausted.
+int calc_parse();
+void calc_error(char const* message);
+
+SymbolTable* calc_symbols();
+halvic::BddInterpret* calc_interpreter();
+// The semantic value of the last IDENT or STRING token.
+int calc_last_symbol();
+
+#endif
