@@ -1,0 +1,63 @@
+// Autograph writer of an oc automaton.
+#ifndef OCTOOLS_TIVASK_H
+#define OCTOOLS_TIVASK_H
+
+#include "kettar/symbol_table.h"
+#include "octools/gravik_args.h"
+#include "octools/oc_file.h"
+
+class PtyStream;
+
+struct AtgEdge {
+  int src;
+  int dst;
+  int label;
+};
+
+class AtgEdgeList {
+ public:
+  AtgEdgeList(const AtgEdge& edge, AtgEdgeList* tail)
+      : count(tail != nullptr ? tail->count + 1 : 1),
+        last(tail != nullptr ? tail->last : this),
+        head_(edge),
+        tail_(tail) {}
+  const AtgEdge& head() const { return head_; }
+  AtgEdgeList* tail() const { return tail_; }
+  static const AtgEdge* find(int src, int dst, int label, const AtgEdgeList* list);
+
+ private:
+  int count;
+  AtgEdgeList* last;
+  AtgEdge head_;
+  AtgEdgeList* tail_;
+};
+
+inline int state2vertex(int n) { return 2 * n + 1; }
+
+class Tivask : public OcFile {
+ public:
+  explicit Tivask(GravikArgs* args);
+
+  void build_atg();
+  void build_atg_vertex(OcState* state);
+  void build_atg_edges(int source, OcDag* node, const VarSet& pos, const VarSet& neg, const VarSet& outs,
+                       OcDagList* stack);
+  void add_atg_edge(int src, int dst, const VarSet& pos, const VarSet& neg, const VarSet& outs);
+
+  int target_vertex(int dest) const { return state2vertex(dest); }
+  void edge_sink(int src, int dst, const VarSet& pos, const VarSet& neg, const VarSet& outs) {
+    add_atg_edge(src, dst, pos, neg, outs);
+  }
+  static const char* walk_name() { return "Tivask::build_atg_edges"; }
+
+ private:
+  PtyStream* lbl_stream;
+  PtyStream* vtx_stream;
+  PtyStream* edg_stream;
+  SymbolTable label_table;
+  GravikArgs* args;
+  int nb_edges;
+  AtgEdgeList* edges;
+};
+
+#endif

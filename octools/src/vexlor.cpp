@@ -1,0 +1,71 @@
+#include "octools/vexlor.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <string>
+
+#include "brannick/var_set.h"
+#include "kettar/pty_stream.h"
+#include "octools/transition_walk.h"
+
+namespace {
+
+bool is_plain_dot_id(const char* name) {
+  static const char* const kKeywords[] = {"node", "edge", "graph", "digraph", "subgraph", "strict"};
+  if (name[0] == '\0' || isdigit(static_cast<unsigned char>(name[0]))) return false;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (!isalnum(static_cast<unsigned char>(*c)) && *c != '_') return false;
+  for (const char* keyword : kKeywords)
+    if (strcasecmp(name, keyword) == 0) return false;
+  return true;
+}
+
+// Graphviz rejects a graph named by a keyword or by other text than an
+// identifier, so such a module name is quoted; ordinary names stay bare.
+std::string dot_graph_name(const char* name) {
+  if (name == nullptr) return "";
+  if (is_plain_dot_id(name)) return name;
+  std::string quoted = "\"";
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c == '"') quoted += '\\';
+    quoted += *c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace
+
+Vexlor::Vexlor(GravikArgs* args_in)
+    : OcFile(args_in->infname()), args(args_in), nb_transitions(0), out_stream(nullptr) {
+  build_dot();
+}
+
+void Vexlor::build_dot() {
+  nb_transitions = 0;
+  out_stream = new PtyStream(args->outfname(), 80, "");
+  out_stream->put("digraph %s {\n", dot_graph_name(module_name).c_str());
+  for (int i = 0; i < nb_states; ++i) build_dot_vertex(states[i]);
+  out_stream->put("}");
+  delete out_stream;
+  out_stream = nullptr;
+}
+
+void Vexlor::build_dot_vertex(OcState* state) {
+  out_stream->put("   \"%d\" [label=\"%d\"]\n", state->number, state->number);
+  VarSet pos(nb_signals), neg(nb_signals), outs(nb_signals);
+  build_dot_edges(state->number, state->dag, pos, neg, outs, nullptr);
+}
+
+void Vexlor::build_dot_edges(int source, OcDag* node, const VarSet& pos, const VarSet& neg,
+                             const VarSet& outs, OcDagList* stack) {
+  build_edges(this, source, node, pos, neg, outs, stack);
+}
+
+void Vexlor::add_dot_edge(int source, int target, const VarSet& pos, const VarSet& neg,
+                          const VarSet& outs) {
+  const char* label = args->build_label(nb_signals, signals, pos, neg, outs);
+  ++nb_transitions;
+  out_stream->put("   \"%d\" -> \"%d\" [label=\"%s\", weight=3];\n", source, target, label);
+}

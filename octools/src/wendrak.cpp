@@ -1,0 +1,483 @@
+#include "octools/wendrak.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kettar/errors.h"
+#include "kettar/pty_stream.h"
+
+Wendrak* CURRENT_WENDRAK = nullptr;
+
+namespace {
+
+const char* const kVersion = "1.0";
+
+WendrakArgs* self(ArgsMng* args) { return static_cast<WendrakArgs*>(args); }
+void on_help(ArgsMng* args, int) {
+  self(args)->print_usage();
+  fprintf(stderr, "(Version %s) recognized options :\n", kVersion);
+  args->usage(0);
+  exit(0);
+}
+void on_output(ArgsMng* args, int) { self(args)->treat_output_arg(); }
+void on_input(ArgsMng* args, int) { self(args)->treat_input_arg(); }
+void on_verbose(ArgsMng*, int) { set_verbose_mode(); }
+void on_algo(ArgsMng* args, int algo) { self(args)->set_algo(algo); }
+void on_norm(ArgsMng* args, int) { self(args)->set_norm(); }
+
+const ArgToken kTable[] = {
+    {0, 0, "-help", on_help, 0, ": display availables options"},
+    {0, 1, "-o", on_output, 0, "<file> : define the output file"},
+    {0, 1, "-v", on_verbose, 0, ": set verbose mode"},
+    {0, 1, "-1", on_algo, 1, ": use algo no 1"},
+    {0, 1, "-2", on_algo, 2, ": use algo no 2"},
+    {0, 1, "-norm", on_norm, 0, ": normalize state's numbering"},
+    {0, 0, nullptr, on_input, 0, nullptr},
+};
+
+bool ends_with_oc(const std::string& name) {
+  return name.size() >= 3 && name.compare(name.size() - 3, 3, ".oc") == 0;
+}
+
+std::string min_name(const std::string& oc_name) {
+  return oc_name.substr(0, oc_name.size() - 3) + "_min.oc";
+}
+
+}  // namespace
+
+WendrakArgs::WendrakArgs(int argc, char** argv)
+    : ArgsMng(kVersion), input_name(nullptr), output_name(nullptr), algo(1), norm(0) {
+  parse(argc, argv, kTable);
+  set_errors_tool_name(tool());
+  if (input_name == nullptr) {
+    print_usage();
+    exit(1);
+  }
+  std::string input = input_name;
+  if (!ends_with_oc(input)) input += ".oc";
+  std::string output;
+  if (output_name != nullptr) {
+    output = output_name;
+    if (!ends_with_oc(output)) output += ".oc";
+    if (output == input) output = min_name(output);
+  } else {
+    output = min_name(input);
+  }
+  input_name = strdup(input.c_str());
+  output_name = strdup(output.c_str());
+}
+
+void WendrakArgs::print_usage() const {
+  fprintf(stderr, "(version %s) usage: %s [options] <oc file> | %s -help\n", kVersion, tool(), tool());
+}
+
+void WendrakArgs::treat_output_arg() {
+  const char* word = next();
+  if (word == nullptr || word[0] == '-') Error("bad command : file name expected after '-o' option");
+  output_name = const_cast<char*>(word);
+}
+
+void WendrakArgs::treat_input_arg() {
+  const char* word = current();
+  if (input_name != nullptr) Error("bad command : two input file names ? ('%s' and '%s')", input_name, word);
+  input_name = const_cast<char*>(word);
+}
+
+// ---------------------------------------------------------------- run
+
+Wendrak::Wendrak(WendrakArgs* args)
+    : OcFile(args->infname(), "Wendrak"),
+      nb_classes(0),
+      output_name(args->outfname()),
+      output(nullptr),
+      out_stream(nullptr),
+      new_class_count(0),
+      step(0),
+      examined(0),
+      code_capacity(1),
+      numbered(0) {
+  file = fopen(file_name, "r");
+  if (file == nullptr) {
+    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", file_name);
+    exit(1);
+  }
+  output = fopen(output_name, "w");
+  if (output == nullptr) {
+    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
+    exit(1);
+  }
+  format = read_format_copy();
+  if (format == 0) {
+    fflush(output);
+    fprintf(stderr, "Wendrak::Wendrak: bad input format file '%s'\n", file_name);
+    exit(1);
+  }
+  const char* keyword = format == 1 ? "automaton:" : "states:";
+  if (!copy_to(keyword)) {
+    fflush(output);
+    fprintf(stderr, "Wendrak::Wendrak: no '%s' in '%s'\n", keyword, file_name);
+    exit(1);
+  }
+  CURRENT_WENDRAK = this;
+  nb_states = 0;
+  startpoint = 0;
+  nb_nodes = 0;
+  sink = -1;
+  init_dag_table();
+  parse_automaton();
+  if (nb_states == 0) Error("Wendrak::parse_automaton : no state");
+  if (startpoint >= nb_states) Error("Wendrak::parse_automaton : no state %d", startpoint);
+  if (sink >= nb_states) Error("Wendrak::parse_automaton : no state %d", sink);
+  long long capacity = static_cast<long long>(nb_nodes) + nb_continued;
+  code_capacity = capacity < 1 ? 1 : (capacity > 65536 ? 65536 : static_cast<int>(capacity));
+  if (args->minim_algo() == 2)
+    minimize_2();
+  else
+    minimize_1();
+  out_stream = new PtyStream(output, 80, "");
+  if (format == 2)
+    print_oc5();
+  else if (args->norm_numbering())
+    print_norm_oc2();
+  else
+    print_oc2();
+  delete out_stream;
+  out_stream = nullptr;
+}
+
+void Wendrak::put_char(int c) { fputc(c, output); }
+
+int Wendrak::copy_get_char() {
+  int c = fgetc(file);
+  if (c == EOF) return 0;
+  put_char(c);
+  return c;
+}
+
+int Wendrak::read_format_copy() {
+  int c = copy_get_char();
+  while (c != 0) {
+    if (c != 'o') {
+      c = copy_get_char();
+      continue;
+    }
+    c = copy_get_char();
+    if (c != 'c') {
+      c = copy_get_char();
+      continue;
+    }
+    c = copy_get_char();
+    if (c == '2') return 1;
+    if (c == '5') return 2;
+    c = copy_get_char();
+  }
+  return 0;
+}
+
+bool Wendrak::copy_to(const char* keyword) {
+  for (;;) {
+    int c = copy_get_char();
+    if (c == 0) return false;
+    if (c != keyword[0]) continue;
+    const char* rest = keyword + 1;
+    while (*rest != '\0') {
+      c = copy_get_char();
+      if (c != *rest) break;
+      ++rest;
+    }
+    if (*rest == '\0') return true;
+    if (c == 0) return false;
+  }
+}
+
+// ---------------------------------------------------------------- codes
+
+int read_code_int(const char*& cursor) {
+  int value = 0;
+  while (*cursor >= '0' && *cursor <= '9') value = value * 10 + (*cursor++ - '0');
+  return value;
+}
+
+int Wendrak::seq_code(int x, int y) {
+  if (x == 0) return y;
+  const char* text = (*node_codes)[x];
+  if (text[0] == ';') {
+    const char* cursor = text + 1;
+    int i = read_code_int(cursor);
+    ++cursor;
+    int j = read_code_int(cursor);
+    return seq_code(i, seq_code(j, y));
+  }
+  return node_codes->add("%c%d%c%d", ';', x, ':', y);
+}
+
+int Wendrak::class_code(OcDag* node) {
+  if (node == nullptr) return 0;
+  if (node->stamp == step) return node->code;
+  int result = 0;
+  if (OcGoto* jump = node->as_goto()) {
+    if (jump->dest() < 0 || jump->dest() >= nb_states)
+      Error("Wendrak::class_code : goto to unknown state %d", jump->dest());
+    result = node_codes->add("%c%d", '>', class_of[jump->dest()]);
+  } else if (OcAct* act = node->as_act()) {
+    int c = class_code(act->seq());
+    int d = node_codes->add("%c%d", '=', act->act());
+    result = c == 0 ? d : seq_code(d, c);
+  } else if (OcTest* test = node->as_test()) {
+    int c = class_code(test->seq());
+    int h = class_code(test->high());
+    int l = class_code(test->low());
+    result = h == l ? h : node_codes->add("%c%d%c%d%c%d", '?', test->test(), ':', h, ':', l);
+    if (c != 0) result = seq_code(result, c);
+  }
+  node->stamp = step;
+  node->code = result;
+  return result;
+}
+
+int Wendrak::state_class(OcState* state) {
+  int index = class_codes->add("%d", class_code(state->dag));
+  if (index > new_class_count) ++new_class_count;
+  return index - 1;
+}
+
+void Wendrak::new_tables() {
+  class_codes.reset(new SymbolTable(nb_states));
+  node_codes.reset(new SymbolTable(code_capacity));
+}
+
+void Wendrak::minimize_1() {
+  states = new OcState*[nb_states]();
+  int position = nb_states;
+  for (OcState* state = state_list; state != nullptr; state = state->next) states[--position] = state;
+  class_of.assign(nb_states, 0);
+  nb_classes = 1;
+  step = 0;
+  Verbose("Minimizing (algo no 1) ...\n");
+  std::vector<int> new_class(nb_states, 0);
+  for (;;) {
+    ++step;
+    new_tables();
+    new_class_count = 0;
+    for (int s = 0; s < nb_states; ++s) {
+      Verbose("\rsteps %5d classes : %5d (state : %5d)    ", step, nb_classes, s);
+      new_class[s] = state_class(states[s]);
+    }
+    if (new_class_count == nb_classes) break;
+    nb_classes = new_class_count;
+    class_of.swap(new_class);
+  }
+  Verbose("\r=> done : %d => %d  (%d steps)                            \n", nb_states, nb_classes, step);
+}
+
+int Wendrak::split(int k) {
+  std::vector<OcState*>& list = class_lists[k];
+  OcState* first = list[0];
+  ++examined;
+  if (list.size() == 1) return 0;
+  new_tables();
+  new_class_count = 0;
+  if (state_class(first) != 0) IError("Wendrak::split : something is wrong...");
+  std::vector<OcState*> rest(list.begin() + 1, list.end());
+  list.resize(1);
+  int created = 0;
+  for (OcState* s : rest) {
+    ++examined;
+    int j = state_class(s);
+    if (j == 0) {
+      list.push_back(s);
+      continue;
+    }
+    int target = nb_classes + j - 1;
+    if (j > created) created = j;
+    class_lists[target].push_back(s);
+  }
+  for (int n = nb_classes; n < nb_classes + created; ++n)
+    for (OcState* s : class_lists[n]) class_of[s->number] = n;
+  return created;
+}
+
+void Wendrak::minimize_2() {
+  class_lists.assign(nb_states, std::vector<OcState*>());
+  std::vector<OcState*> ascending;
+  for (OcState* state = state_list; state != nullptr; state = state->next) ascending.push_back(state);
+  class_lists[0].assign(ascending.rbegin(), ascending.rend());
+  class_of.assign(nb_states, 0);
+  nb_classes = 1;
+  examined = 0;
+  step = 0;
+  int pass = 1;
+  Verbose("Minimizing (algo no 2) ...\n");
+  int k = 0;
+  bool changed = false;
+  while (k < nb_classes) {
+    Verbose("\rsteps %5d classes : %5d (state : %5d)    ", pass, nb_classes, examined);
+    ++step;
+    int n = split(k);
+    if (n > 0) {
+      nb_classes += n;
+      changed = true;
+    } else {
+      ++k;
+      if (k >= nb_classes && changed) {
+        examined = 0;
+        changed = false;
+        k = 0;
+        ++pass;
+      }
+    }
+  }
+  Verbose("\r=> done : %d => %d (%d steps)                             \n", nb_states, nb_classes, pass);
+  new_tables();
+  ++step;
+  new_class_count = 0;
+  for (int c = 0; c < nb_classes; ++c) state_class(class_lists[c][0]);
+}
+
+// ---------------------------------------------------------------- writers
+
+int Wendrak::class_code_text(int k) const {
+  const char* text = (*class_codes)[k + 1];
+  return read_code_int(text);
+}
+
+int Wendrak::print_dag_code(PtyStream* stream, int code) {
+  if (code == 0) return 0;
+  const char* text = (*node_codes)[code];
+  const char* cursor = text + 1;
+  switch (text[0]) {
+    case ';': {
+      int x = read_code_int(cursor);
+      ++cursor;
+      int y = read_code_int(cursor);
+      int count = print_dag_code(stream, x);
+      return count + print_dag_code(stream, y);
+    }
+    case '=':
+      stream->put(" %s", cursor);
+      return 1;
+    case '>':
+      stream->put(format == 1 ? " 0 %s" : " <%s>", cursor);
+      return 1;
+    case '?': {
+      int t = read_code_int(cursor);
+      ++cursor;
+      int h = read_code_int(cursor);
+      ++cursor;
+      int l = read_code_int(cursor);
+      stream->put(" %d (", t);
+      int count = 1 + print_dag_code(stream, h);
+      stream->put(")(");
+      count += print_dag_code(stream, l);
+      stream->put(")");
+      return count;
+    }
+    default:
+      fputs("Wendrak::print_dag_code : bad case", stderr);
+      exit(1);
+  }
+}
+
+int Wendrak::number_class(int c) {
+  if (old_to_new[c] == 0) {
+    old_to_new[c] = numbered + 1;
+    new_to_old[numbered] = c + 1;
+    ++numbered;
+  }
+  return old_to_new[c] - 1;
+}
+
+void Wendrak::print_norm_dag_code(PtyStream* stream, int code) {
+  if (code == 0) return;
+  const char* text = (*node_codes)[code];
+  const char* cursor = text + 1;
+  switch (text[0]) {
+    case ';': {
+      int x = read_code_int(cursor);
+      ++cursor;
+      int y = read_code_int(cursor);
+      print_norm_dag_code(stream, x);
+      print_norm_dag_code(stream, y);
+      return;
+    }
+    case '=':
+      stream->put(" %s", cursor);
+      return;
+    case '>': {
+      int c = read_code_int(cursor);
+      stream->put(" 0 %d", number_class(c));
+      return;
+    }
+    case '?': {
+      int t = read_code_int(cursor);
+      ++cursor;
+      int h = read_code_int(cursor);
+      ++cursor;
+      int l = read_code_int(cursor);
+      stream->put(" %d (", t);
+      print_norm_dag_code(stream, h);
+      stream->put(")(");
+      print_norm_dag_code(stream, l);
+      stream->put(")");
+      return;
+    }
+    default:
+      fputs("Wendrak::print_norm_dag_code : bad case", stderr);
+      exit(1);
+  }
+}
+
+void Wendrak::print_oc2() {
+  out_stream->put("\n\n");
+  for (int k = 0; k < nb_classes; ++k) {
+    out_stream->put("state: %d\n", k);
+    print_dag_code(out_stream, class_code_text(k));
+    out_stream->put("\n");
+  }
+  out_stream->put("\nend:\n");
+}
+
+void Wendrak::print_norm_oc2() {
+  out_stream->put("\n\n");
+  new_to_old.assign(nb_classes, 0);
+  old_to_new.assign(nb_classes, 0);
+  new_to_old[0] = 1;
+  old_to_new[0] = 1;
+  numbered = 1;
+  int first_unreached = -1;
+  for (int s = 0; s < nb_classes; ++s) {
+    out_stream->put("state: %d\n", s);
+    if (new_to_old[s] == 0) {
+      if (first_unreached < 0) first_unreached = s;
+      int i = 0;
+      while (old_to_new[i] != 0) ++i;
+      new_to_old[s] = i + 1;
+      old_to_new[i] = s + 1;
+      ++numbered;
+    }
+    print_norm_dag_code(out_stream, class_code_text(new_to_old[s] - 1));
+    out_stream->put("\n");
+  }
+  if (first_unreached >= 0) Warning("all states >= %d are unreachable", first_unreached);
+  out_stream->put("\nend:\n");
+}
+
+void Wendrak::print_oc5() {
+  // An anonymous temporary holds the states until their call count is known.
+  TmpPtyStream* states_stream = new TmpPtyStream(80, "");
+  int calls = 0;
+  for (int k = 0; k < nb_classes; ++k) {
+    states_stream->put("%d:\n", k);
+    calls += print_dag_code(states_stream, class_code_text(k));
+    states_stream->put("\n");
+  }
+  states_stream->put("end:\n\nendmodule:\n");
+  out_stream->put("%d\n", nb_classes);
+  out_stream->put("startpoint: %d\n", class_of[startpoint]);
+  if (sink >= 0) out_stream->put("sink: %d\n", class_of[sink]);
+  out_stream->put("calls: %d\n", calls);
+  out_stream->put(states_stream);
+  delete states_stream;
+}
