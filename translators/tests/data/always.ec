@@ -1,0 +1,4 @@
+node always(x: bool) returns (o: bool);
+let
+  o = true;
+tel

@@ -1,0 +1,4 @@
+node first(x: bool) returns (o: bool);
+let
+  o = true -> x;
+tel

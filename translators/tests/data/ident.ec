@@ -1,0 +1,4 @@
+node ident(x: bool) returns (o: bool);
+let
+  o = x;
+tel

@@ -1,0 +1,4 @@
+node intonly(i: int) returns (n: int);
+let
+  n = i + 1;
+tel
