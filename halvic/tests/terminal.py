@@ -50,8 +50,14 @@ class Session:
             if not last:
                 self.expect(">>")
 
-    def close(self):
+    def end_of_input(self):
+        """Ctrl-D once the line editor has set the terminal up for the next
+        line: a byte that arrives while it switches modes can be flushed."""
+        time.sleep(0.3)
         os.write(self.fd, b"\x04")
+
+    def close(self):
+        self.end_of_input()
         _, status = os.waitpid(self.pid, 0)
         return status
 
@@ -106,7 +112,8 @@ def main():
     s.send("g;")
     s.expect("f.g")
     s.send("h or")
-    os.write(s.fd, b"\x04")
+    s.expect(">>")
+    s.end_of_input()
     s.expect("recovery on ';'")
     s.expect("end of file seen, abort...")
     _, status = os.waitpid(s.pid, 0)
