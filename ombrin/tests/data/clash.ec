@@ -1,0 +1,4 @@
+node clash(a: bool) returns (top: bool);
+let
+  top = a;
+tel
