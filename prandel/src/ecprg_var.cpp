@@ -1,0 +1,353 @@
+// A program manager: one Tcl command holding one editable ec program.
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kettar/errors.h"
+#include "kettar/pty_stream.h"
+#include "prandel/prandel.h"
+
+namespace prandel {
+
+EcPrgVar::EcPrgVar(Prandel* o, EcPrgVar* n)
+    : handles(new SymbolTable()), next(n), prg(nullptr), symbols(nullptr), command(nullptr),
+      owner(o), ident_counter(0) {}
+
+EcPrgVar::~EcPrgVar() {
+  delete prg;
+  delete symbols;
+  delete handles;
+}
+
+void EcPrgVar::reset() {
+  delete prg;
+  delete symbols;
+  delete handles;
+  prg = nullptr;
+  symbols = nullptr;
+  handles = new SymbolTable();
+  ident_counter = 0;
+}
+
+EcPrgVar* EcPrgVar::remove(EcPrgVar* manager) {
+  if (this == manager) return next;
+  for (EcPrgVar* m = this; m->next != nullptr; m = m->next)
+    if (m->next == manager) {
+      m->next = manager->next;
+      break;
+    }
+  return this;
+}
+
+const char* EcPrgVar::command_name() const {
+  if (command == nullptr || owner->interp == nullptr) return "";
+  return Tcl_GetCommandName(owner->interp, command);
+}
+
+int EcPrgVar::built_new_ident(const char* prefix) {
+  std::string name;
+  do {
+    name = prefix + std::to_string(++ident_counter);
+  } while (symbols->find("%s", name.c_str()) > 0);
+  return symbols->add("%s", name.c_str());
+}
+
+int EcPrgVar::no_program(const char* op) { return call_error("%s %s: no file loaded", command_name(), op); }
+
+void EcPrgVar::trace_counts() {
+  Verbose(2, "=> node %s\n", prg->name() > 0 ? prg->symbol(prg->name()) : "");
+  Verbose(2, "=> %d inputs\n", prg->nb_inputs());
+  Verbose(2, "=> %d outputs\n", prg->nb_outputs());
+  Verbose(2, "=> %d locals\n", prg->nb_locals());
+  Verbose(2, "=> %d assertions\n", prg->nb_asserts());
+}
+
+void EcPrgVar::install(EcPrg* program, SymbolTable* table) {
+  reset();
+  prg = program;
+  symbols = table;
+}
+
+int EcPrgVar::init(const char* op, int n, const char** params) {
+  if (n > 1) return call_error("usage: %s %s [<node-name>]", command_name(), op);
+  std::string node = n == 1 ? params[0] : command_name();
+  SymbolTable* table = new SymbolTable();
+  install(new EcPrg(table), table);
+  prg->def_name(symbols->add("%s", node.c_str()));
+  Verbose(2, "%s initialized\n", command_name());
+  trace_counts();
+  Tcl_ResetResult(owner->interp);
+  return TCL_OK;
+}
+
+int EcPrgVar::load(const char* op, int n, const char** params) {
+  if (n != 1) return call_error("usage: %s %s <ec-file-name>", command_name(), op);
+  const char* name = params[0];
+  FILE* f = nullptr;
+  if (strcmp(op, "load") == 0) {
+    f = fopen(name, "r");
+    if (f == nullptr) return call_error("%s: can't open file '%s'", op, name);
+  } else {
+    int mode = 0;
+    Tcl_Channel channel = Tcl_GetChannel(owner->interp, name, &mode);
+    if (channel == nullptr) return call_error("%s: invalid channel '%s'", op, name);
+    ClientData handle = nullptr;
+    if ((mode & TCL_READABLE) == 0 || Tcl_GetChannelHandle(channel, TCL_READABLE, &handle) != TCL_OK)
+      return call_error("%s: channel '%s' is unreadable", op, name);
+    // A stream of our own on a duplicate, so closing it leaves the
+    // channel's descriptor open.
+    int fd = dup(static_cast<int>(reinterpret_cast<intptr_t>(handle)));
+    if (fd >= 0) f = fdopen(fd, "r");
+    if (f == nullptr) {
+      if (fd >= 0) close(fd);
+      return call_error("%s: can't open file des. of channel '%s'", op, name);
+    }
+  }
+  Verbose(1, "loading %s ....\n", name);
+  SymbolTable* table = new SymbolTable();
+  EcPrg* program = new EcPrg(table);
+  int status = EcParseFile(program, table, f);
+  fclose(f);
+  if (status != 0 || program->name() == 0) {
+    delete program;
+    delete table;
+    if (status != 0) return call_error("%s: syntax errors while parsing '%s'", op, name);
+    return call_error("%s: can't load node ('%s' is empty)", op, name);
+  }
+  install(program, table);
+  Verbose(2, "%s loaded\n", name);
+  trace_counts();
+  Tcl_ResetResult(owner->interp);
+  return TCL_OK;
+}
+
+int EcPrgVar::dump(const char* op, int n, const char** params) {
+  if (n > 1) return call_error("usage: %s %s [<ec-file-name>]", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  FILE* f = stdout;
+  if (n == 1) {
+    f = fopen(params[0], "w");
+    if (f == nullptr) return call_error("%s: can't open file '%s'", op, params[0]);
+  }
+  Verbose(1, "--dumping in %s ....\n", n == 1 ? params[0] : "stdout");
+  PtyStream* s = new PtyStream(f, 80);
+  prg->print_orl(s);
+  delete s;  // closes a named file, flushes the standard output
+  if (f == stdout) fflush(stdout);
+  Tcl_ResetResult(owner->interp);
+  return TCL_OK;
+}
+
+namespace {
+
+void set_result(Tcl_Interp* interp, const char* text) { Tcl_SetObjResult(interp, Tcl_NewStringObj(text, -1)); }
+
+const char* type_name(EcPrg* prg, EcType* t) {
+  return t != nullptr && t->is_named() ? prg->symbol(t->name()) : nullptr;
+}
+
+}  // namespace
+
+int EcPrgVar::profile(const char* op, int n, const char**) {
+  if (n != 0) return call_error("%s %s: no parameter expected", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  std::string text = prg->name() > 0 ? prg->symbol(prg->name()) : "";
+  for (const IntList* l = prg->input_list(); l != nullptr; l = l->tail()) {
+    const char* t = type_name(prg, prg->type(l->head()));
+    text += std::string(" ") + (t != nullptr ? t : "?");
+  }
+  text += " :";
+  for (const IntList* l = prg->output_list(); l != nullptr; l = l->tail()) {
+    const char* t = type_name(prg, prg->type(l->head()));
+    text += std::string(" ") + (t != nullptr ? t : "?");
+  }
+  int symbol = symbols->add("%s", text.c_str());
+  Verbose(2, "=> %s %s: %s\n", op, "", (*symbols)[symbol]);
+  set_result(owner->interp, (*symbols)[symbol]);
+  return TCL_OK;
+}
+
+int EcPrgVar::nbelts(const char* op, int n, const char**) {
+  if (n != 0) return call_error("%s %s: no parameter expected", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  int count = 0;
+  if (strcmp(op, "nb-ins") == 0) count = prg->nb_inputs();
+  if (strcmp(op, "nb-outs") == 0) count = prg->nb_outputs();
+  if (strcmp(op, "nb-locs") == 0) count = prg->nb_locals();
+  if (strcmp(op, "nb-asts") == 0) count = prg->nb_asserts();
+  if (strcmp(op, "nb-funcs") == 0) count = prg->nb_u_funcs();
+  int symbol = symbols->add("%d", count);
+  Verbose(2, "=> %s : %d\n", op, count);
+  set_result(owner->interp, (*symbols)[symbol]);
+  return TCL_OK;
+}
+
+int EcPrgVar::element(const char* op, int n, const char** params, int* symbol) {
+  if (n != 1) return call_error("usage: %s %s <index>", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  int index = 0;
+  if (monatoi(params[0], &index) != 0) return call_error("usage: %s %s <index>", command_name(), op);
+  IntList* list = op[0] == 'i' ? prg->input_list() : op[0] == 'o' ? prg->output_list()
+                : op[0] == 'l' ? prg->local_list() : prg->usr_func_list();
+  if (index < 0 || IntList::extract(list, index, symbol) != 0)
+    return call_error("%s %s : index out of bounds", command_name(), op);
+  return TCL_OK;
+}
+
+int EcPrgVar::varname(const char* op, int n, const char** params) {
+  int symbol = 0;
+  if (element(op, n, params, &symbol) != TCL_OK) return TCL_ERROR;
+  Verbose(2, "=> %s %s: %s\n", op, params[0], prg->symbol(symbol));
+  set_result(owner->interp, prg->symbol(symbol));
+  return TCL_OK;
+}
+
+int EcPrgVar::vartype(const char* op, int n, const char** params) {
+  int symbol = 0;
+  if (element(op, n, params, &symbol) != TCL_OK) return TCL_ERROR;
+  const char* t = type_name(prg, prg->type(symbol));
+  if (t == nullptr) t = "<unamed-type>";
+  Verbose(2, "=> %s %s: %s\n", op, params[0], t);
+  set_result(owner->interp, t);
+  return TCL_OK;
+}
+
+int EcPrgVar::ok_symbol(int symbol) { return symbol > 0; }
+
+int EcPrgVar::addvar(const char* op, int n, const char** params) {
+  if (n != 1 && n != 2) return call_error("usage: %s %s <type-name> [<var-name>]", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  int type_symbol = symbols->find("%s", params[0]);
+  EcType* type = ok_symbol(type_symbol) ? prg->get_named_type(type_symbol) : nullptr;
+  if (type == nullptr) return call_error("%s %s : unknown type '%s'", command_name(), op, params[0]);
+  int name = 0;
+  if (n == 2) {
+    if (ok_symbol(symbols->find("%s", params[1])))
+      return call_error("%s %s : already used identifier '%s'", command_name(), op, params[1]);
+    name = symbols->add("%s", params[1]);
+  } else {
+    name = built_new_ident("_XX");
+  }
+  if (op[4] == 'i') prg->add_input(name, type, prg->base_clock());
+  if (op[4] == 'o') prg->add_output(name, type, prg->base_clock());
+  if (op[4] == 'l') prg->add_local(name, type, prg->base_clock());
+  Verbose(2, "=> %s %s : %s\n", op, prg->symbol(name), params[0]);
+  set_result(owner->interp, prg->symbol(name));
+  return TCL_OK;
+}
+
+int EcPrgVar::funcdecl(const char* op, int n, const char** params) {
+  int symbol = 0;
+  if (element(op, n, params, &symbol) != TCL_OK) return TCL_ERROR;
+  FuncInfo* f = prg->get_func_info(symbol);
+  if (f == nullptr) return call_error("%s %s : unknown function '%s'", command_name(), op, prg->symbol(symbol));
+  std::string text = prg->symbol(symbol);
+  for (EcType* t : {f->inputs_type(), f->outputs_type()}) {
+    if (t == f->outputs_type()) text += " :";
+    if (t == nullptr) continue;
+    if (t->is_tuple()) {
+      for (const IntList* l = t->name_list(); l != nullptr; l = l->tail())
+        text += std::string(" ") + prg->symbol(l->head());
+    } else {
+      text += std::string(" ") + prg->symbol(t->name());
+    }
+  }
+  int result = symbols->add("%s", text.c_str());
+  Verbose(2, "=> %s %s: %s\n", op, params[0], (*symbols)[result]);
+  set_result(owner->interp, (*symbols)[result]);
+  return TCL_OK;
+}
+
+int EcPrgVar::addfunc(const char* op, int n, const char** params) {
+  if (n < 4) return call_error("usage: %s %s <name> <type>+ : <type>+", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  if (ok_symbol(symbols->find("%s", params[0])))
+    return call_error("%s %s : already used identifier '%s'", command_name(), op, params[0]);
+  int name = symbols->add("%s", params[0]);
+  IntList* inputs = nullptr;
+  IntList* outputs = nullptr;
+  int colon = 0;
+  auto discard = [&]() {
+    for (IntList* l : {inputs, outputs})
+      while (l != nullptr) {
+        IntList* following = l->tail();
+        delete l;
+        l = following;
+      }
+  };
+  for (int i = 1; i < n; i++) {
+    if (!colon && strcmp(params[i], ":") == 0) {
+      colon = 1;
+      continue;
+    }
+    int t = symbols->find("%s", params[i]);
+    EcType* type = ok_symbol(t) ? prg->get_named_type(t) : nullptr;
+    if (type == nullptr) {
+      discard();
+      return call_error("%s %s : unknown type '%s'", command_name(), op, params[i]);
+    }
+    append_list(colon ? outputs : inputs, t);
+  }
+  if (!colon || inputs == nullptr || outputs == nullptr) {
+    discard();
+    return call_error("usage: %s %s <name> <type>+ : <type>+", command_name(), op);
+  }
+  if (outputs->length() > 1) {
+    discard();
+    return call_error("Sorry, functions outputing tuples are not implemented");
+  }
+  EcType* in = prg->define_type(inputs);  // takes the list
+  inputs = nullptr;
+  EcType* out = prg->get_named_type(outputs->head());
+  discard();
+  prg->add_usr_func(name, in, out, nullptr, nullptr);
+  Verbose(2, "=> %s %s \n", op, prg->symbol(name));
+  set_result(owner->interp, prg->symbol(name));
+  return TCL_OK;
+}
+
+int ECPRG_call(ClientData data, Tcl_Interp*, int argc, const char** argv) {
+  EcPrgVar* m = static_cast<EcPrgVar*>(data);
+  Verbose(1, "call of : %s\n", m->command_name());
+  if (argc < 2) return m->owner->cmd_error(argv[0], "<operation> [<param>*]");
+  const char* op = argv[1];
+  int n = argc - 2;
+  const char** params = argv + 2;
+  struct Operation {
+    const char* word;
+    int (EcPrgVar::*procedure)(const char*, int, const char**);
+  };
+  static const Operation operations[] = {
+      {"init", &EcPrgVar::init},         {"load", &EcPrgVar::load},
+      {"loadch", &EcPrgVar::load},       {"dump", &EcPrgVar::dump},
+      {"profile", &EcPrgVar::profile},   {"nb-ins", &EcPrgVar::nbelts},
+      {"nb-outs", &EcPrgVar::nbelts},    {"nb-locs", &EcPrgVar::nbelts},
+      {"nb-asts", &EcPrgVar::nbelts},    {"nb-funcs", &EcPrgVar::nbelts},
+      {"in-name", &EcPrgVar::varname},   {"out-name", &EcPrgVar::varname},
+      {"loc-name", &EcPrgVar::varname},  {"in-type", &EcPrgVar::vartype},
+      {"out-type", &EcPrgVar::vartype},  {"loc-type", &EcPrgVar::vartype},
+      {"add-in", &EcPrgVar::addvar},     {"add-out", &EcPrgVar::addvar},
+      {"add-loc", &EcPrgVar::addvar},    {"func-decl", &EcPrgVar::funcdecl},
+      {"add-func", &EcPrgVar::addfunc},
+  };
+  for (const Operation& o : operations)
+    if (strcmp(o.word, op) == 0) return (m->*o.procedure)(op, n, params);
+  return m->call_error("unknown operation `%s'", op);
+}
+
+void ECPRG_delete(ClientData data) {
+  EcPrgVar* m = static_cast<EcPrgVar*>(data);
+  Verbose(1, "delete of : %s\n", m->command_name());
+  m->owner->remove_ecprg(m);
+  if (Verbose() >= 2) {
+    Verbose(2, "current ecprg list :");
+    for (EcPrgVar* o = m->owner->ecprgs; o != nullptr; o = o->next) Verbose(2, " %s", o->command_name());
+    Verbose(2, "\n");
+  }
+  delete m;
+}
+
+}  // namespace prandel

@@ -1,0 +1,4 @@
+node n(a : int) returns (o : int);
+let
+  o = a $ a;
+tel

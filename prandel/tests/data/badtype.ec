@@ -1,0 +1,5 @@
+const k : tt;
+node n(a : int) returns (o : int);
+let
+  o = a;
+tel

@@ -1,0 +1,4 @@
+node n(a : int) returns (o : bool);
+let
+  o = a = a = a;
+tel
