@@ -560,3 +560,23 @@ int EcPrg::clock(Exp* e) {
 }
 
 }  // namespace prandel
+
+namespace prandel {
+
+Exp* EcPrg::exp_parse(const char* text) {
+  size_t exps = exp_heap_.mark();
+  size_t records = symbol_heap_.mark();
+  Exp* e = nullptr;
+  if (EcExpParseString(this, symbols_, text, &e) == 0 && type(e) != nullptr) return e;
+  // Take back what the attempt built, so a wrong expression leaves the
+  // program as it was; a literal it introduced becomes undeclared again.
+  exp_heap_.rollback(exps);
+  for (int symbol : symbol_heap_.take_after(records)) {
+    SymbolInfo** slot = (*records_)[symbol];
+    delete *slot;
+    *slot = nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace prandel

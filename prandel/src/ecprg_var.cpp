@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -309,6 +310,94 @@ int EcPrgVar::addfunc(const char* op, int n, const char** params) {
   return TCL_OK;
 }
 
+const char* EcPrgVar::exp2string(Exp* e) {
+  int symbol = handles->add("_exp%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(e)));
+  return (*handles)[symbol];
+}
+
+Exp* EcPrgVar::string2exp(const char* text) {
+  // Only a text this manager handed out names an expression; anything else
+  // is expression source.
+  if (handles->find("%s", text) <= 0) return nullptr;
+  unsigned long address = 0;
+  char rest = 0;
+  if (sscanf(text, "_exp%lX%c", &address, &rest) != 1) return nullptr;
+  return reinterpret_cast<Exp*>(static_cast<uintptr_t>(address));
+}
+
+Exp* EcPrgVar::expression(const char* op, const char* text, int handle_first) {
+  Exp* e = handle_first ? string2exp(text) : nullptr;
+  if (e == nullptr) e = prg->exp_parse(text);
+  if (e == nullptr) call_error("%s %s : %s", command_name(), op, prg->error_msg());
+  return e;
+}
+
+namespace {
+
+const char* type_text(EcPrg* prg, EcType* t) {
+  const char* name = type_name(prg, t);
+  return name != nullptr ? name : "<unamed-type>";
+}
+
+void trace_exp(EcPrg* prg, Exp* e) {
+  if (Verbose() < 2) return;
+  fflush(stderr);
+  prg->print_exp(e);
+  fflush(stdout);
+}
+
+}  // namespace
+
+int EcPrgVar::build_exp(const char* op, int n, const char** params) {
+  if (n != 1) return call_error("usage: %s %s <ormel expression>", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  Exp* e = expression(op, params[0], 0);
+  if (e == nullptr) return TCL_ERROR;
+  const char* handle = exp2string(e);
+  Verbose(2, "=> %s %s: %s {", op, params[0], handle);
+  trace_exp(prg, e);
+  Verbose(2, "} : %s\n", type_text(prg, prg->type(e)));
+  set_result(owner->interp, handle);
+  return TCL_OK;
+}
+
+int EcPrgVar::equation(const char* op, int n, const char** params) {
+  if (n != 2) return call_error("usage: %s %s <var name> <ormel expression>", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  const char* name = params[0];
+  int symbol = symbols->find("%s", name);
+  if (symbol <= 0) return call_error("%s %s : undeclared identifier '%s'", command_name(), op, name);
+  IdentInfo* ident = prg->get_ident_info(symbol);
+  if (ident == nullptr) return call_error("%s %s : unexpected identifier '%s'", command_name(), op, name);
+  if (ident->ident_mode() != OUTPUT && ident->ident_mode() != LOCAL)
+    return call_error("%s %s : identifier '%s' is not output or local", command_name(), op, name);
+  Exp* e = expression(op, params[1], 1);
+  if (e == nullptr) return TCL_ERROR;
+  EcType* t = prg->type(e);
+  if (t != ident->type())
+    return call_error("%s %s : bad type combination '%s = %s'", command_name(), op,
+                      type_text(prg, ident->type()), type_text(prg, t));
+  const char* handle = exp2string(e);
+  Verbose(2, "=> %s %s %s = (", op, name, handle);
+  trace_exp(prg, e);
+  Verbose(2, ") : %s\n", type_text(prg, ident->type()));
+  set_result(owner->interp, handle);
+  return TCL_OK;
+}
+
+int EcPrgVar::exp_type(const char* op, int n, const char** params) {
+  if (n != 1) return call_error("usage: %s %s <ormel expression>", command_name(), op);
+  if (prg == nullptr) return no_program(op);
+  Exp* e = expression(op, params[0], 1);
+  if (e == nullptr) return TCL_ERROR;
+  const char* t = type_text(prg, prg->type(e));
+  Verbose(2, "=> %s %s : %s = (", op, params[0], t);
+  trace_exp(prg, e);
+  Verbose(2, ") : %s\n", t);
+  set_result(owner->interp, t);
+  return TCL_OK;
+}
+
 int ECPRG_call(ClientData data, Tcl_Interp*, int argc, const char** argv) {
   EcPrgVar* m = static_cast<EcPrgVar*>(data);
   Verbose(1, "call of : %s\n", m->command_name());
@@ -331,7 +420,8 @@ int ECPRG_call(ClientData data, Tcl_Interp*, int argc, const char** argv) {
       {"out-type", &EcPrgVar::vartype},  {"loc-type", &EcPrgVar::vartype},
       {"add-in", &EcPrgVar::addvar},     {"add-out", &EcPrgVar::addvar},
       {"add-loc", &EcPrgVar::addvar},    {"func-decl", &EcPrgVar::funcdecl},
-      {"add-func", &EcPrgVar::addfunc},
+      {"add-func", &EcPrgVar::addfunc},  {"exp", &EcPrgVar::build_exp},
+      {"eq", &EcPrgVar::equation},       {"exp-type", &EcPrgVar::exp_type},
   };
   for (const Operation& o : operations)
     if (strcmp(o.word, op) == 0) return (m->*o.procedure)(op, n, params);

@@ -250,6 +250,7 @@ class SymbolInfoHeap {
   void record(int symbol) { items_.push_back(symbol); }
   size_t mark() const { return items_.size(); }
   std::vector<int> take_after(size_t mark);
+  size_t size() const { return items_.size(); }
 
  private:
   std::vector<int> items_;
@@ -280,6 +281,14 @@ class EcPrg {
   IntList* local_list() const { return locals_; }
   IntList* usr_func_list() const { return funcs_; }
   EcType* type(int symbol);
+  // The type of an expression, checked and memoised in its nodes; null with
+  // the reason in the error text on a mismatch.
+  EcType* type(Exp* e);
+  // One expression of this program, parsed and type-checked; a failure takes
+  // back every node and record the attempt made and returns null.
+  Exp* exp_parse(const char* text);
+  size_t nb_heap_exps() const { return exp_heap_.mark(); }
+  size_t nb_heap_records() const { return symbol_heap_.size(); }
   const char* error_msg() const { return error_text_; }
   // How many messages error() has written; a parse fails when it grows.
   int error_count() const { return error_count_; }
@@ -337,6 +346,8 @@ class EcPrg {
   void print_ident_list(IntList* list, PtyStream* s);
   void print_entry(int symbol, PtyStream* s, int clocked);
   void print_user_types(PtyStream* s, const char* end);
+  EcType* check(Exp* e);
+  int children_to_type(Exp* e, int next);
 
   EcType* bool_type_;
   EcType* int_type_;

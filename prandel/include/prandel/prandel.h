@@ -52,6 +52,12 @@ class EcPrgVar {
   int addvar(const char* op, int n, const char** params);
   int funcdecl(const char* op, int n, const char** params);
   int addfunc(const char* op, int n, const char** params);
+  int build_exp(const char* op, int n, const char** params);
+  int equation(const char* op, int n, const char** params);
+  int exp_type(const char* op, int n, const char** params);
+
+  const char* exp2string(Exp* e);
+  Exp* string2exp(const char* text);
 
   SymbolTable* handles;
   EcPrgVar* next;
@@ -67,6 +73,7 @@ class EcPrgVar {
   int element(const char* op, int n, const char** params, int* symbol);
   void install(EcPrg* program, SymbolTable* table);
   void trace_counts();
+  Exp* expression(const char* op, const char* text, int handle_first);
 };
 
 int monatoi(const char* text, int* value);
