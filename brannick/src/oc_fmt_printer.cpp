@@ -742,6 +742,16 @@ void OcFmtPrinter::print_signal_5(int s, ModelInfo* m)
     print_signal_action(s, m);
 }
 
+// Version 2 names a signal, then gives its number from 1, piece by piece
+// so that the stream may break the line between the pieces.
+void OcFmtPrinter::put_signal_2_head(const char* direction, const char* name, int s)
+{
+    header_->put("%s", direction);
+    header_->put("%s", name);
+    header_->put(" ");
+    header_->put(s + 1);
+}
+
 void OcFmtPrinter::print_signal_2(int s, ModelInfo* m)
 {
     const char* name = net_->symbol(m->signal_name());
@@ -751,35 +761,23 @@ void OcFmtPrinter::print_signal_2(int s, ModelInfo* m)
     header_->put(s);
     switch (m->mode()) {
     case INSIG:
-        header_->put(" input:");
-        header_->put("%s", name);
-        header_->put(" ");
-        header_->put(s + 1);
+        put_signal_2_head(" input:", name, s);
         header_->put(" single:");
         header_->put(m->loc()->index);
         header_->put(" bool:0");
         break;
     case OUTSIG:
-        header_->put(" output:");
-        header_->put("%s", name);
-        header_->put(" ");
-        header_->put(s + 1);
+        put_signal_2_head(" output:", name, s);
         header_->put(" single:");
         header_->put(m->loc()->index);
         break;
     case PURE_INSIG:
-        header_->put(" input:");
-        header_->put("%s", name);
-        header_->put(" ");
-        header_->put(s + 1);
+        put_signal_2_head(" input:", name, s);
         header_->put(" pure: bool:");
         header_->put(m->loc()->index);
         break;
     case PURE_OUTSIG:
-        header_->put(" output:");
-        header_->put("%s", name);
-        header_->put(" ");
-        header_->put(s + 1);
+        put_signal_2_head(" output:", name, s);
         header_->put(" pure:");
         break;
     default:

@@ -123,6 +123,7 @@ private:
     void print_constant(Exp* e, PtyStream* s);
     void print_closing(PtyStream* s);
     void print_entry_number(int n, int v5);
+    void put_signal_2_head(const char* direction, const char* name, int s);
 
     void print_header_5();
     void print_header_2();
