@@ -239,6 +239,40 @@ void EcPrg::print_user_types(PtyStream* s, const char* end) {
   s->cr();
 }
 
+// The node from its header to just before "tel", which the two notations
+// close differently; ec writes the clock of every declaration.
+void EcPrg::print_node(PtyStream* s, int all_clocked) {
+  s->cr();
+  s->put("node %s( ", name_ > 0 ? symbol(name_) : "");
+  s->tab();
+  print_clocked_ident_list(inputs_, s, all_clocked);
+  s->untab();
+  s->cr();
+  s->put(") returns (");
+  s->tab();
+  print_clocked_ident_list(outputs_, s, all_clocked);
+  s->untab();
+  s->cr();
+  s->put(");");
+  s->cr();
+  if (locals_ != nullptr) {
+    s->put("var");
+    s->tab();
+    print_clocked_ident_list(locals_, s, all_clocked);
+    s->put(";");
+    s->cr();
+    s->untab();
+  }
+  s->cr();
+  s->put("let");
+  s->tab();
+  print_assert_def(s);
+  print_ident_def(outputs_, s);
+  print_ident_def(locals_, s);
+  s->untab();
+  s->cr();
+}
+
 void EcPrg::print_orl(PtyStream* s) {
   print_user_types(s, ";");
   if (usr_consts_ != nullptr) {
@@ -252,35 +286,7 @@ void EcPrg::print_orl(PtyStream* s) {
   }
   print_func_list(funcs_, s);
   print_func_list(procs_, s);
-  s->cr();
-  s->put("node %s( ", name_ > 0 ? symbol(name_) : "");
-  s->tab();
-  print_clocked_ident_list(inputs_, s, 0);
-  s->untab();
-  s->cr();
-  s->put(") returns (");
-  s->tab();
-  print_clocked_ident_list(outputs_, s, 0);
-  s->untab();
-  s->cr();
-  s->put(");");
-  s->cr();
-  if (locals_ != nullptr) {
-    s->put("var");
-    s->tab();
-    print_clocked_ident_list(locals_, s, 0);
-    s->put(";");
-    s->cr();
-    s->untab();
-  }
-  s->cr();
-  s->put("let");
-  s->tab();
-  print_assert_def(s);
-  print_ident_def(outputs_, s);
-  print_ident_def(locals_, s);
-  s->untab();
-  s->cr();
+  print_node(s, 0);
   s->put("tel");
 }
 
@@ -301,35 +307,7 @@ int EcPrg::print_ec() {
     delete s;
     return 1;
   }
-  s->cr();
-  s->put("node %s( ", name_ > 0 ? symbol(name_) : "");
-  s->tab();
-  print_clocked_ident_list(inputs_, s, 1);
-  s->untab();
-  s->cr();
-  s->put(") returns (");
-  s->tab();
-  print_clocked_ident_list(outputs_, s, 1);
-  s->untab();
-  s->cr();
-  s->put(");");
-  s->cr();
-  if (locals_ != nullptr) {
-    s->put("var");
-    s->tab();
-    print_clocked_ident_list(locals_, s, 1);
-    s->put(";");
-    s->cr();
-    s->untab();
-  }
-  s->cr();
-  s->put("let");
-  s->tab();
-  print_assert_def(s);
-  print_ident_def(outputs_, s);
-  print_ident_def(locals_, s);
-  s->untab();
-  s->cr();
+  print_node(s, 1);
   s->put("tel.");
   delete s;
   return result;

@@ -332,6 +332,7 @@ class EcPrg {
   int print_func_decl(int symbol, PtyStream* s);
   int print_func_list(IntList* list, PtyStream* s);
   void print_orl(PtyStream* s);
+  void print_node(PtyStream* s, int all_clocked);
   int print_ec();
   void print_exp(Exp* e);
 
