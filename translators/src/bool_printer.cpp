@@ -1,5 +1,6 @@
 #include "translators/bool_printer.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -263,7 +264,16 @@ int is_named_local(Exp* e) {
   if (!is_bool(net(), e)) return 0;
   if (family->control_test && net()->is_control(e)) return 0;
   if (!e->marked(the_writer.cone_key)) return 0;
-  return net()->is_local(e);
+  int i = net()->is_local(e);
+  if (i != 0 && names_its_condition(i - 1)) return 0;
+  return i;
+}
+
+int names_its_condition(int i) {
+  Exp* e = net()->local(i);
+  int k = net()->is_condition(e);
+  if (k == 0 || net()->condition(k - 1)->ident() != net()->local_ident(i)) return 0;
+  return strcmp(family->local.named, family->condition.named) == 0;
 }
 
 void print_condition(int k) {

@@ -50,6 +50,10 @@ extern BoolFamily const be_family;
 void set_bool_family(BoolFamily const* family);
 
 int is_named_local(Exp* e);
+// Local i is a condition that carries its own name, and the family writes
+// both alike: its definition would read "l = l", so it is no named local and
+// is written as the condition everywhere.
+int names_its_condition(int i);
 void print_bool_exp(Exp* e, char const* bottom);
 void print_bool_exp_def(Exp* e, char const* bottom);
 void print_not(Exp* e, char const* bottom);
