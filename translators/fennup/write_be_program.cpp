@@ -27,6 +27,7 @@ void write_be_program(NetInterface* net, fennupArgs* args) {
   if (property < 0) fail("cannot find a boolean output..\n");
   mark_cone(net->output(property), the_writer.cone_key);
   collect_named_locals(0);
+  check_name_clashes(0, 0, 0);
 
   // The family has no bottom: any bottom met is an error.
   char const* bottom = nullptr;

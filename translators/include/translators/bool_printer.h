@@ -63,6 +63,12 @@ void print_condition(int k);
 void print_statevar(int k);
 void print_statevar_next(int k);
 void print_local_name(int i);
+// Stops with a message naming the identifier when a name the writer makes up
+// (a state variable, an anonymous condition or local) is also the text of an
+// identifier it prints: the named locals, the named conditions (every one, or
+// those in the cone), with all_bool_inputs every boolean input, and the
+// boolean outputs below nb_outputs.
+void check_name_clashes(int every_control, int all_bool_inputs, int nb_outputs);
 void print_output_name(int i);
 
 #endif
