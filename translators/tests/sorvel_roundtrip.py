@@ -12,6 +12,7 @@ text unchanged.
 
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -25,6 +26,13 @@ import gen_ec  # noqa: E402
 def run(cmd, stdin=None):
     r = subprocess.run(cmd, input=stdin, capture_output=True, timeout=60)
     return r.returncode, r.stdout.decode(), r.stderr.decode()
+
+
+def long_names(prog, text):
+    """The program's text with each of its names made 75 characters long."""
+    names = [prog.name] + [v.name for v in prog.inputs + prog.locals + prog.outputs]
+    pattern = re.compile(r"\b(%s)\b" % "|".join(map(re.escape, names)))
+    return pattern.sub(lambda m: (m.group(1) + "_" + "x" * 75)[:75], text)
 
 
 def main():
@@ -42,7 +50,7 @@ def main():
             ec = os.path.join(tmp, "p%d.ec" % seed)
             orl = os.path.join(tmp, "p%d.orl" % seed)
             with open(ec, "w") as f:
-                f.write(prog.ec_text())
+                f.write(long_names(prog, prog.ec_text()) if seed % 2 else prog.ec_text())
             rc, text, err = run([args.sorvel, ec])
             if rc != 0:
                 print("seed %d: sorvel status %d: %s" % (seed, rc, err))
