@@ -2,16 +2,16 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <cerrno>
-#include <cstdarg>
+#include <cerrno>  // program_invocation_short_name
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "ec_grammar.hpp"
-#include "kettar/errors.h"
 #include "ec_reader.h"
+#include "kettar/errors.h"
 #include "tarvex/ec_parse.h"
 
 EcReaderState ec_reader;

@@ -48,7 +48,9 @@ NetInterface::NetInterface(char const* file) { load(file, 0, 0); }
 
 NetInterface::NetInterface(char const* file, int no_min) { load(file, no_min, 0); }
 
-NetInterface::NetInterface(char const* file, int no_min, int bool_opt) { load(file, no_min, bool_opt); }
+NetInterface::NetInterface(char const* file, int no_min, int bool_opt) {
+  load(file, no_min, bool_opt);
+}
 
 NetInterface::NetInterface(char const* file, SymbolTable* symbols) {
   if (init(file, symbols, 0, 0)) exit(1);

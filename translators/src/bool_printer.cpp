@@ -322,14 +322,15 @@ void print_at_most_one(Exp** ops, int i, int n, char const* bottom) {
 
 namespace {
 
+// A leaf's text: form applied to name, or to number when name is null.
 std::string leaf_text(char const* form, char const* name, int number) {
-  std::string text(static_cast<size_t>(
-                       name ? snprintf(nullptr, 0, form, name) : snprintf(nullptr, 0, form, number)),
-                   '\0');
+  int size = name ? snprintf(nullptr, 0, form, name) : snprintf(nullptr, 0, form, number);
+  std::string text(static_cast<size_t>(size) + 1, '\0');
   if (name)
-    snprintf(&text[0], text.size() + 1, form, name);
+    snprintf(&text[0], text.size(), form, name);
   else
-    snprintf(&text[0], text.size() + 1, form, number);
+    snprintf(&text[0], text.size(), form, number);
+  text.resize(static_cast<size_t>(size));
   return text;
 }
 
@@ -350,7 +351,8 @@ void check_name_clashes(int every_control, int all_bool_inputs, int nb_outputs) 
     if (is_bool(n, n->output(i))) add_user(family->output.named, n->output_ident(i));
   for (int k = 0; k < n->nb_conditions(); ++k) {
     Exp* c = n->condition(k);
-    if (c->ident() != 0 && (every_control || c->marked(key))) add_user(family->condition.named, c->ident());
+    if (c->ident() != 0 && (every_control || c->marked(key)))
+      add_user(family->condition.named, c->ident());
   }
   for (int m = 0; m < the_writer.nb_named_locals; ++m) {
     int i = the_writer.named_locals[m];
@@ -360,7 +362,8 @@ void check_name_clashes(int every_control, int all_bool_inputs, int nb_outputs) 
     auto it = user.find(leaf_text(form, nullptr, number));
     if (it == user.end()) return;
     the_writer.out->flush();
-    fprintf(stderr, "Error : the identifier '%s' is also a name that the translator gives, rename it\n",
+    fprintf(stderr,
+            "Error : the identifier '%s' is also a name that the translator gives, rename it\n",
             it->second);
     exit(1);
   };
