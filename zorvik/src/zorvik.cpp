@@ -66,12 +66,13 @@ void Zorvik::init_step() {
 }
 
 // Marks are step numbers: before the counter would overflow, every item
-// reachable from a root is set back to "never evaluated" and counting starts
-// over, so no stale mark can equal a new step.
+// reachable from a root gets the mark of earlier steps and counting starts
+// over, so no stale mark can equal a new step. That mark is not 0, which
+// would tell reset that the item (and its memories) had nothing to forget.
 void Zorvik::restart_marks() {
-  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(0);
-  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(0);
-  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->reset_mark(0);
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(EI_EARLIER_STEPS);
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(EI_EARLIER_STEPS);
+  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->reset_mark(EI_EARLIER_STEPS);
   current_step = 0;
 }
 
@@ -118,8 +119,11 @@ void Zorvik::end_step() {
 int Zorvik::abort_step() {
   if (!in_step) return 1;
   --current_step;
-  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(current_step);
-  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(current_step);
+  // Abandoning a first step must not give its items mark 0 either: after the
+  // counter started over, they still hold state that a reset must clear.
+  int mark = current_step > 0 ? current_step : EI_EARLIER_STEPS;
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(mark);
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(mark);
   in_step = 0;
   return 0;
 }

@@ -3,6 +3,8 @@
 // interpreter reports.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "program_fixture.h"
 
 namespace {
@@ -82,6 +84,35 @@ TEST(Programs, ResetRestoresTheFirstInstant) {
   EXPECT_EQ(int_out(z, 2), 1);
   EXPECT_EQ(z->eval_output(3), ZORVIK_NIL);  // pre(x) is nil again
   z->end_step();
+}
+
+// The step counter starts over before it overflows; a reset after that must
+// still forget every memory, whether the step after the restart was
+// abandoned, committed or left open.
+TEST(Programs, ResetAfterTheCounterStartedOver) {
+  char const program[] = "node p(i: int) returns (x: int); let x = 0 -> pre(x) + i; tel\n";
+  enum { ABANDON, COMMIT, LEAVE_OPEN };
+  for (int how : {ABANDON, COMMIT, LEAVE_OPEN}) {
+    TestZorvik* z = load(program);
+    ASSERT_NE(z, nullptr);
+    auto step = [z](int i, bool commit) {
+      *z->input_int_loc(0) = i;
+      z->init_step();
+      EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+      if (commit) z->end_step();
+      return int_out(z, 0);
+    };
+    step(2, true);
+    z->jump_to_step(INT_MAX - 1);
+    EXPECT_EQ(step(2, true), 2);
+    EXPECT_EQ(z->step(), INT_MAX);
+    EXPECT_EQ(step(2, how == COMMIT), 4) << how;
+    EXPECT_EQ(z->step(), 1);
+    if (how == ABANDON) EXPECT_EQ(z->abort_step(), 0);
+    z->reset_history();
+    EXPECT_EQ(step(3, true), 0) << how;  // the first instant again
+    EXPECT_EQ(step(3, true), 3) << how;
+  }
 }
 
 TEST(Programs, AbortedStepLeavesTheMemories) {

@@ -34,7 +34,15 @@ RifZorvik::RifZorvik(ZorvikArgs* args)
   run();
 }
 
+// Output is written once per step and before every read, so a partner at
+// the other end of a pipe, or a person at a terminal, has seen every value
+// before it must answer.
 void RifZorvik::run() {
+  run_steps();
+  flush_output();
+}
+
+void RifZorvik::run_steps() {
   int step = 0;
   for (;;) {
     ++step;
@@ -53,13 +61,13 @@ void RifZorvik::run() {
         continue;
       }
       prompt("\n");
+      flush_output();
       end_step();
       continue;
     }
     reset_history();
     if (args_->make_rif()) {
       printf("#reset\n");
-      flush_output();
     } else {
       put_value("#reset\n");
     }
@@ -81,7 +89,6 @@ void RifZorvik::put_value(char const* format, ...) {
   vprintf(format, args);
   va_end(args);
   putchar(reactive_ ? '\n' : ' ');
-  flush_output();
 }
 
 // Output that cannot be written must not end as a successful run; with a
@@ -94,12 +101,16 @@ int RifZorvik::read_inputs() {
   for (int i = 0; i < nb_inputs(); ++i) {
     for (;;) {
       prompt("# %s (%s) : ", symbol(input_ident(i)), symbol(input_type(i)));
+      flush_output();
       int token = reader_->next_token();
       if (token == RIF_EOF) return QUIT;
       if (token == RIF_RESET) return RESET;
       if (token == RIF_VALUE) {
         if (convert_input(i, reader_->text())) break;
-        continue;  // not a value of the input's type: dropped silently
+        // Not a value of the input's type: the same input is read again. A
+        // pipe gets no prompt, so it is told why the stream goes out of step.
+        if (reactive_) report_dropped(i, reader_->text());
+        continue;
       }
       report_error(reader_->error_text());
       if (reactive_) {
@@ -162,6 +173,12 @@ int RifZorvik::read_extern(int i, char const* text) {
 void RifZorvik::report_error(char const* message) {
   fflush(stdout);
   fprintf(stderr, "#ERROR: %s\n", message);
+}
+
+void RifZorvik::report_dropped(int i, char const* text) {
+  fflush(stdout);
+  fprintf(stderr, "#WARNING: dropped '%s', not a value of input %s (%s)\n", text, symbol(input_ident(i)),
+          symbol(input_type(i)));
 }
 
 int RifZorvik::error_answer(int interactive_answer) {

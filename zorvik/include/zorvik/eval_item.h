@@ -22,6 +22,10 @@ enum EvalNilCode {
   EI_DIV_BY_ZERO = 4,
 };
 
+// Mark of items evaluated before the current count of steps began: no
+// step's number, and not 0, the mark of items with nothing to reset.
+enum { EI_EARLIER_STEPS = -1 };
+
 class EvalItem {
  public:
   EvalItem(EvalItemType type, int nb_operands);
