@@ -5,6 +5,7 @@
 
 #include "tarvex/decl.h"
 #include "tarvex/exp.h"
+#include "zorvik/memory_items.h"
 
 Zorvik::Zorvik()
     : NetInterface(),
@@ -21,7 +22,10 @@ Zorvik::Zorvik()
       nb_assert_items(0),
       nb_local_items(0),
       nb_items_(0),
-      nb_operand_slots_(0) {}
+      nb_operand_slots_(0),
+      memory_slots_(nullptr),
+      nb_memory_slots_(0),
+      slots_of_(nullptr) {}
 
 Zorvik::Zorvik(char const* file, SymbolTable* symbols)
     : NetInterface(file, symbols),
@@ -38,7 +42,10 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       nb_assert_items(0),
       nb_local_items(0),
       nb_items_(0),
-      nb_operand_slots_(0) {
+      nb_operand_slots_(0),
+      memory_slots_(nullptr),
+      nb_memory_slots_(0),
+      slots_of_(nullptr) {
   if (init_exe()) exit(1);
 }
 
@@ -108,11 +115,62 @@ int Zorvik::get_local_value(int i) {
   return value_code(item);
 }
 
+namespace {
+
+enum MemoryKind { OTHER_MEMORY, BLAST_MEMORY, INIT_MEMORY };
+
+}  // namespace
+
+void Zorvik::collect_memories() {
+  int n = memories ? memories->length() : 0;
+  delete[] memory_slots_;
+  memory_slots_ = n ? new MemorySlot[n] : nullptr;
+  nb_memory_slots_ = n;
+  int k = 0;
+  for (EvalItemList* l = memories; l; l = l->tail()) {
+    EvalItem* item = l->head();
+    int kind = OTHER_MEMORY;
+    if (dynamic_cast<BlastItem*>(item))
+      kind = BLAST_MEMORY;
+    else if (dynamic_cast<INIT_bool_EI*>(item))
+      kind = INIT_MEMORY;
+    memory_slots_[k++] = {item, kind};
+  }
+  slots_of_ = memories;
+}
+
 // Every memory computes its next state from this step's values before any
 // of them changes, so the order of the list does not matter.
 void Zorvik::end_step() {
-  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->compute_next(current_step);
-  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->rewrite();
+  if (slots_of_ != memories) collect_memories();
+  int step = current_step;
+  MemorySlot const* end = memory_slots_ + nb_memory_slots_;
+  for (MemorySlot const* m = memory_slots_; m != end; ++m) {
+    switch (m->kind) {
+      case BLAST_MEMORY:
+        static_cast<BlastItem*>(m->item)->next(step);
+        break;
+      case INIT_MEMORY:
+        static_cast<INIT_bool_EI*>(m->item)->next(step);
+        break;
+      default:
+        m->item->compute_next(step);
+        break;
+    }
+  }
+  for (MemorySlot const* m = memory_slots_; m != end; ++m) {
+    switch (m->kind) {
+      case BLAST_MEMORY:
+        static_cast<BlastItem*>(m->item)->store();
+        break;
+      case INIT_MEMORY:
+        static_cast<INIT_bool_EI*>(m->item)->store();
+        break;
+      default:
+        m->item->rewrite();
+        break;
+    }
+  }
   in_step = 0;
 }
 

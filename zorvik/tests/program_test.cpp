@@ -108,7 +108,9 @@ TEST(Programs, ResetAfterTheCounterStartedOver) {
     EXPECT_EQ(z->step(), INT_MAX);
     EXPECT_EQ(step(2, how == COMMIT), 4) << how;
     EXPECT_EQ(z->step(), 1);
-    if (how == ABANDON) EXPECT_EQ(z->abort_step(), 0);
+    if (how == ABANDON) {
+      EXPECT_EQ(z->abort_step(), 0);
+    }
     z->reset_history();
     EXPECT_EQ(step(3, true), 0) << how;  // the first instant again
     EXPECT_EQ(step(3, true), 3) << how;

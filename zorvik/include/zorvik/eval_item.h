@@ -32,6 +32,13 @@ class EvalItem {
   // Items live until the process ends; the destructor releases nothing.
   virtual ~EvalItem();
 
+  // Items and their operand arrays are cut in turn from large blocks that
+  // are never freed: the graph builder creates a node's item just before
+  // those of its operands, so a step walks the graph in memory order.
+  static void* operator new(size_t size);
+  static void operator delete(void*) {}
+  static void operator delete(void*, size_t) {}
+
   virtual void local_reset();
   virtual void compute(int step);
   virtual void compute_next(int step);
@@ -61,6 +68,14 @@ class EvalItem {
   int marked(int step) const { return mark_ == step; }
   void mark(int step) { mark_ = step; }
   int get_mark() const { return mark_; }
+
+  // The value cell, whatever the type.
+  union Cell {
+    int i;
+    double d;
+    char const* s;
+  };
+  Cell const& cell() const { return cell_; }
 
   EvalItemType type() const { return type_; }
   int is_nil() const { return nil_; }
@@ -101,6 +116,12 @@ class EvalItem {
   // the operands, which is where the cycles of a graph are cut.
   void set_state_item() { state_item_ = 1; }
 
+  // Writes the whole cell and makes the item defined, whatever its type.
+  void set_cell(Cell const& value) {
+    cell_ = value;
+    nil_ = EI_DEFINED;
+  }
+
  private:
   void eval_deep(int step);
 
@@ -110,11 +131,7 @@ class EvalItem {
   int nb_operands_;
   EvalItem** operands_;
   EvalItemType type_;
-  union Cell {
-    int i;
-    double d;
-    char const* s;
-  } cell_;
+  Cell cell_;
   int nil_;
   int mark_;
   int state_item_;

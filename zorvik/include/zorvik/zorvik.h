@@ -104,6 +104,18 @@ class Zorvik : public NetInterface {
 
   size_t nb_items_;
   size_t nb_operand_slots_;
+
+  // The memory list as one array, each entry with its class, so that
+  // end_step walks it in order without virtual calls for the memory classes
+  // that the graph builder creates. Rebuilt when the list changes.
+  struct MemorySlot {
+    EvalItem* item;
+    int kind;
+  };
+  void collect_memories();
+  MemorySlot* memory_slots_;
+  int nb_memory_slots_;
+  EvalItemList* slots_of_;
 };
 
 #endif
