@@ -75,9 +75,9 @@ EvalItem::EvalItem(EvalItemType type, int nb_operands)
       operands_(nb_operands > 0 ? static_cast<EvalItem**>(item_arena().take(nb_operands * sizeof(EvalItem*)))
                                 : nullptr),
       type_(type),
+      state_item_(0),
       nil_(EI_NIL),
-      mark_(0),
-      state_item_(0) {
+      mark_(0) {
   for (int k = 0; k < nb_operands; ++k) operands_[k] = nullptr;
   // Cells start defined: false, 0, 0.0 or a null name.
   switch (type) {

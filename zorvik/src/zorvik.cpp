@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "tarvex/decl.h"
 #include "tarvex/exp.h"
@@ -25,7 +26,12 @@ Zorvik::Zorvik()
       nb_operand_slots_(0),
       memory_slots_(nullptr),
       nb_memory_slots_(0),
-      slots_of_(nullptr) {}
+      slots_of_(nullptr),
+      order_(nullptr),
+      nb_order_(0),
+      root_ends_(nullptr),
+      order_cursor_(0),
+      next_root_(-1) {}
 
 Zorvik::Zorvik(char const* file, SymbolTable* symbols)
     : NetInterface(file, symbols),
@@ -45,7 +51,12 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       nb_operand_slots_(0),
       memory_slots_(nullptr),
       nb_memory_slots_(0),
-      slots_of_(nullptr) {
+      slots_of_(nullptr),
+      order_(nullptr),
+      nb_order_(0),
+      root_ends_(nullptr),
+      order_cursor_(0),
+      next_root_(-1) {
   if (init_exe()) exit(1);
 }
 
@@ -70,6 +81,77 @@ void Zorvik::init_step() {
   in_step = 1;
   if (current_step == INT_MAX) restart_marks();
   ++current_step;
+  order_cursor_ = 0;
+  next_root_ = order_ ? 0 : -1;
+}
+
+void Zorvik::run_order(int to) {
+  int step = current_step;
+  EvalItem** end = order_ + to;
+  for (EvalItem** p = order_ + order_cursor_; p != end; ++p) {
+    EvalItem* item = *p;
+    if (item->marked(step)) continue;
+    item->mark(step);
+    item->compute(step);  // its operands come before it: all computed
+  }
+  order_cursor_ = to;
+}
+
+// Root r counts the assertions first, then the outputs.
+void Zorvik::eval_root(int r, EvalItem* root) {
+  if (root->marked(current_step)) return;
+  if (r == next_root_) {
+    run_order(root_ends_[r]);
+    ++next_root_;
+    return;
+  }
+  next_root_ = -1;
+  root->eval(current_step);
+}
+
+// A post-order walk from the roots, then from the memories' operands, each
+// operand list in order and memories as leaves: the order of the computes
+// of eval and compute_next. Marks serve as the visited flags and are all 0
+// again at the end, as on a graph never evaluated.
+void Zorvik::build_order() {
+  int nb_roots = nb_assert_items + nb_output_items;
+  order_ = new EvalItem*[nb_items_ + nb_roots + 1];
+  root_ends_ = new int[nb_roots + 1];
+  nb_order_ = 0;
+  struct Frame {
+    EvalItem* item;
+    int next;
+  };
+  std::vector<Frame> stack;
+  int const seen = -2;
+  auto walk = [&](EvalItem* start) {
+    if (start->get_mark() == seen) return;
+    start->mark(seen);
+    stack.push_back({start, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      EvalItem* it = top.item;
+      if (!it->is_state_item() && top.next < it->nb_operands()) {
+        EvalItem* op = it->operand(top.next++);
+        if (op->get_mark() != seen) {
+          op->mark(seen);
+          stack.push_back({op, 0});
+        }
+        continue;
+      }
+      stack.pop_back();
+      order_[nb_order_++] = it;
+    }
+  };
+  for (int r = 0; r < nb_roots; ++r) {
+    walk(r < nb_assert_items ? assert_items[r] : output_items[r - nb_assert_items]);
+    root_ends_[r] = nb_order_;
+  }
+  for (int k = 0; k < nb_memory_slots_; ++k) {
+    EvalItem* m = memory_slots_[k].item;
+    for (int i = 0; i < m->nb_operands(); ++i) walk(m->operand(i));
+  }
+  for (int k = 0; k < nb_order_; ++k) order_[k]->mark(0);
 }
 
 // Marks are step numbers: before the counter would overflow, every item
@@ -85,7 +167,7 @@ void Zorvik::restart_marks() {
 
 int Zorvik::eval_assert(int i) {
   EvalItem* item = assert_items[i];
-  item->eval(current_step);
+  eval_root(i, item);
   if (item->is_bottom()) return ZORVIK_ABSENT;
   if (item->is_nil()) return ZORVIK_NIL;
   return item->bool_value() ? ZORVIK_ASSERT_HOLDS : ZORVIK_ASSERT_VIOLATED;
@@ -105,7 +187,7 @@ int value_code(EvalItem* item) {
 
 int Zorvik::eval_output(int i) {
   EvalItem* item = output_items[i];
-  item->eval(current_step);
+  eval_root(nb_assert_items + i, item);
   return value_code(item);
 }
 
@@ -143,6 +225,7 @@ void Zorvik::collect_memories() {
 // of them changes, so the order of the list does not matter.
 void Zorvik::end_step() {
   if (slots_of_ != memories) collect_memories();
+  if (next_root_ == nb_assert_items + nb_output_items) run_order(nb_order_);
   int step = current_step;
   MemorySlot const* end = memory_slots_ + nb_memory_slots_;
   for (MemorySlot const* m = memory_slots_; m != end; ++m) {

@@ -234,4 +234,63 @@ TEST(Programs, WithoutMemoriesEndStepOnlyClosesTheStep) {
   EXPECT_EQ(int_out(z, 0), 9);
 }
 
+// A step of the interpreter follows the order of the computes of eval: the
+// draws of random_int land on the same items, whatever order the outputs
+// are asked in, and an output that is not asked computes nothing. The
+// interpreter is compared with a driver that evaluates the output items and
+// commits the memories by hand.
+TEST(Programs, StepsComputeInTheOrderOfEval) {
+  char const program[] = R"(
+function random_int(lo: int; hi: int) returns (r: int);
+node p(x: int) returns (a: int; b: int; c: int; d: int);
+var s: int;
+let
+  s = random_int(0, 1000) + x;
+  a = random_int(1, 1000) + (0 -> pre(c));
+  b = s + random_int(2, 1000);
+  c = s - random_int(3, 1000) + (0 -> pre(a));
+  d = 0 -> pre(random_int(0, 9) + b);
+  assert random_int(0, 3) < 4;
+tel
+)";
+  std::vector<std::vector<int>> const orders = {
+      {-1, 0, 1, 2, 3}, {3, 2, 1, 0, -1}, {-1, 2, 0}, {1, 3}, {-1, 0, 1, 2, 3, 1}, {}};
+  auto run = [&](bool by_hand) {
+    TestZorvik* z = load(program);
+    EXPECT_NE(z, nullptr);
+    std::vector<int> seen;
+    if (!z) return seen;
+    srandom(7);
+    for (int round = 0; round < 3; ++round) {
+      for (std::vector<int> const& order : orders) {
+        *z->input_int_loc(0) = round;
+        z->init_step();
+        for (int i : order) {
+          EvalItem* item = i < 0 ? z->assert_item(0) : z->output_item(i);
+          if (by_hand)
+            item->eval(z->step());
+          else if (i < 0)
+            z->eval_assert(0);
+          else
+            z->eval_output(i);
+          seen.push_back(item->is_nil() ? -1 : item->int_value());
+        }
+        if (order.size() == 2) {
+          z->abort_step();
+        } else if (by_hand) {
+          for (EvalItemList* l = z->memory_list(); l; l = l->tail()) l->head()->compute_next(z->step());
+          for (EvalItemList* l = z->memory_list(); l; l = l->tail()) l->head()->rewrite();
+        } else {
+          z->end_step();
+        }
+      }
+    }
+    seen.push_back(static_cast<int>(random() % 1000));  // as many draws in all
+    return seen;
+  };
+  std::vector<int> interpreter = run(false);
+  EXPECT_EQ(interpreter, run(true));
+  EXPECT_GT(interpreter.size(), 50u);
+}
+
 }  // namespace

@@ -187,29 +187,32 @@ int RifZorvik::error_answer(int interactive_answer) {
   return QUIT;
 }
 
+// Evaluated through the interpreter, which runs a step that keeps to the
+// order of the assertions and outputs down its item array.
 int RifZorvik::check_assert(int i) {
-  EvalItem* item = assert_items[i];
-  item->eval(current_step);
-  if (item->is_bottom()) return GO_ON;
-  if (item->is_nil()) {
-    report_error("Assertion takes on nil");
-    return error_answer(ABORT);
+  switch (eval_assert(i)) {
+    case ZORVIK_ABSENT:
+    case ZORVIK_ASSERT_HOLDS:
+      return GO_ON;
+    case ZORVIK_NIL:
+      report_error("Assertion takes on nil");
+      return error_answer(ABORT);
+    default:
+      report_error("Assertion takes on false");
+      return error_answer(ABORT);
   }
-  if (item->bool_value()) return GO_ON;
-  report_error("Assertion takes on false");
-  return error_answer(ABORT);
 }
 
 int RifZorvik::write_output(int i) {
+  int code = eval_output(i);
   EvalItem* item = output_items[i];
-  item->eval(current_step);
   char const* name = symbol(output_ident(i));
-  if (item->is_bottom()) {
+  if (code == ZORVIK_ABSENT) {
     prompt("%s = ", name);
     put_value(" ?");
     return GO_ON;
   }
-  if (item->is_nil()) {
+  if (code != ZORVIK_DEFINED) {
     report_error("Output takes on nil");
     return error_answer(ABORT);
   }

@@ -68,6 +68,8 @@ class EvalItem {
   int marked(int step) const { return mark_ == step; }
   void mark(int step) { mark_ = step; }
   int get_mark() const { return mark_; }
+  // A memory: its compute reads stored state, not its operands.
+  int is_state_item() const { return state_item_; }
 
   // The value cell, whatever the type.
   union Cell {
@@ -128,13 +130,15 @@ class EvalItem {
   static constexpr int kMaxEvalDepth = 4000;
   static int eval_depth_;
 
+  // The memory flag sits in the padding after the type, so that an item
+  // takes six words and its own fields follow at once.
   int nb_operands_;
   EvalItem** operands_;
   EvalItemType type_;
+  int state_item_;
   Cell cell_;
   int nil_;
   int mark_;
-  int state_item_;
 };
 
 // Singly linked list of items built by prepending.
