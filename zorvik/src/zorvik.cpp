@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kettar/errors.h"
 #include "tarvex/decl.h"
 #include "tarvex/exp.h"
 #include "zorvik/memory_items.h"
@@ -92,7 +93,7 @@ void Zorvik::run_order(int to) {
     EvalItem* item = *p;
     if (item->marked(step)) continue;
     item->mark(step);
-    item->compute(step);  // its operands come before it: all computed
+    item->compute(step);  // its operands come before it, all computed by now
   }
   order_cursor_ = to;
 }
@@ -115,7 +116,8 @@ void Zorvik::eval_root(int r, EvalItem* root) {
 // again at the end, as on a graph never evaluated.
 void Zorvik::build_order() {
   int nb_roots = nb_assert_items + nb_output_items;
-  order_ = new EvalItem*[nb_items_ + nb_roots + 1];
+  size_t room = nb_items_ + nb_roots;
+  order_ = new EvalItem*[room + 1];
   root_ends_ = new int[nb_roots + 1];
   nb_order_ = 0;
   struct Frame {
@@ -140,6 +142,7 @@ void Zorvik::build_order() {
         continue;
       }
       stack.pop_back();
+      if (static_cast<size_t>(nb_order_) == room) IError("Zorvik::build_order: more items than were built");
       order_[nb_order_++] = it;
     }
   };
