@@ -228,13 +228,16 @@ void Zorvik::collect_memories() {
 // of them changes, so the order of the list does not matter.
 void Zorvik::end_step() {
   if (slots_of_ != memories) collect_memories();
-  if (next_root_ == nb_assert_items + nb_output_items) run_order(nb_order_);
+  // After a step in order, the array's tail has computed every operand of
+  // the memories already, and only the checks of their clocks are left.
+  bool ordered = next_root_ == nb_assert_items + nb_output_items;
+  if (ordered) run_order(nb_order_);
   int step = current_step;
   MemorySlot const* end = memory_slots_ + nb_memory_slots_;
   for (MemorySlot const* m = memory_slots_; m != end; ++m) {
     switch (m->kind) {
       case BLAST_MEMORY:
-        static_cast<BlastItem*>(m->item)->next(step);
+        if (!ordered) static_cast<BlastItem*>(m->item)->next(step);
         break;
       case INIT_MEMORY:
         static_cast<INIT_bool_EI*>(m->item)->next(step);
