@@ -436,9 +436,9 @@ int NormNet::instantaneous_cycle() {
       if (!next || next->marked(done)) continue;
       if (next->marked(on_path)) {
         if (next->kind() == ECREF_n) return next->ident();
-        // Only a variable closes a cycle of normal forms; name the nearest
-        // reference on the path.
-        for (size_t k = path.size(); k-- > 0;)
+        // The cycle is the path from next up; every cycle of normal forms
+        // passes through a reference.
+        for (size_t k = path.size(); k-- > 0 && path[k].e != next;)
           if (path[k].e->kind() == ECREF_n) return path[k].e->ident();
         IError("NormNet::instantaneous_cycle: a cycle through no variable");
       }
