@@ -26,7 +26,7 @@ TEST(OcReader, EqualDagsAreOneNodeAcrossStates) {
   EXPECT_EQ(oc.states[0]->dag, oc.states[1]->dag);
   EXPECT_EQ(oc.states[1]->dag, oc.states[2]->dag);
   int stored = 0;
-  for (int i = 0; i < OcFile::kDagTableSize; ++i)
+  for (int i = 0; i < oc.dag_buckets; ++i)
     for (OcDag* node = oc.dag_table[i]; node != nullptr; node = node->bucket_link()) ++stored;
   EXPECT_EQ(stored, 2);
   EXPECT_EQ(oc.nb_nodes, 6);  // every occurrence counts
