@@ -1,11 +1,14 @@
 #include "octools/wendrak.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "kettar/errors.h"
+#include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
 
 Wendrak* CURRENT_WENDRAK = nullptr;
@@ -41,6 +44,18 @@ bool ends_with_oc(const std::string& name) {
   return name.size() >= 3 && name.compare(name.size() - 3, 3, ".oc") == 0;
 }
 
+bool same_file(const char* a, const char* b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The output, written whole once the automaton is minimised; write errors
+// name the file.
+class MinStream : public PtyStream {
+ public:
+  explicit MinStream(OutputFile* output) : PtyStream(output, 80, false) {}
+};
+
 std::string min_name(const std::string& oc_name) {
   return oc_name.substr(0, oc_name.size() - 3) + "_min.oc";
 }
@@ -61,7 +76,9 @@ WendrakArgs::WendrakArgs(int argc, char** argv)
   if (output_name != nullptr) {
     output = output_name;
     if (!ends_with_oc(output)) output += ".oc";
-    if (output == input) output = min_name(output);
+    // The same file under another spelling (or through a link) is still the
+    // input, which the output must not replace.
+    if (output == input || same_file(output.c_str(), input.c_str())) output = min_name(output);
   } else {
     output = min_name(input);
   }
@@ -91,7 +108,6 @@ Wendrak::Wendrak(WendrakArgs* args)
     : OcFile(args->infname(), "Wendrak"),
       nb_classes(0),
       output_name(args->outfname()),
-      output(nullptr),
       out_stream(nullptr),
       new_class_count(0),
       step(0),
@@ -103,20 +119,16 @@ Wendrak::Wendrak(WendrakArgs* args)
     fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", file_name);
     exit(1);
   }
-  output = fopen(output_name, "w");
-  if (output == nullptr) {
-    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
-    exit(1);
-  }
+  // The input is read whole before the output is opened, and the output
+  // replaces its target only once complete: no run can empty the input or
+  // leave half a file.
   format = read_format_copy();
   if (format == 0) {
-    fflush(output);
     fprintf(stderr, "Wendrak::Wendrak: bad input format file '%s'\n", file_name);
     exit(1);
   }
   const char* keyword = format == 1 ? "automaton:" : "states:";
   if (!copy_to(keyword)) {
-    fflush(output);
     fprintf(stderr, "Wendrak::Wendrak: no '%s' in '%s'\n", keyword, file_name);
     exit(1);
   }
@@ -130,13 +142,20 @@ Wendrak::Wendrak(WendrakArgs* args)
   if (nb_states == 0) Error("Wendrak::parse_automaton : no state");
   if (startpoint >= nb_states) Error("Wendrak::parse_automaton : no state %d", startpoint);
   if (sink >= nb_states) Error("Wendrak::parse_automaton : no state %d", sink);
+  OutputFile* target = new OutputFile;
+  if (!target->open(output_name)) {
+    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
+    exit(1);
+  }
   long long capacity = static_cast<long long>(nb_nodes) + nb_continued;
-  code_capacity = capacity < 1 ? 1 : (capacity > 65536 ? 65536 : static_cast<int>(capacity));
+  code_capacity = capacity < 1 ? 1 : (capacity > (1 << 22) ? (1 << 22) : static_cast<int>(capacity));
   if (args->minim_algo() == 2)
     minimize_2();
   else
     minimize_1();
-  out_stream = new PtyStream(output, 80, "");
+  out_stream = new MinStream(target);
+  if (!header.empty() && fwrite(header.data(), header.size(), 1, out_stream->file()) != 1)
+    Error("can't write file '%s'", output_name);
   if (format == 2)
     print_oc5();
   else if (args->norm_numbering())
@@ -147,10 +166,10 @@ Wendrak::Wendrak(WendrakArgs* args)
   out_stream = nullptr;
 }
 
-void Wendrak::put_char(int c) { fputc(c, output); }
+void Wendrak::put_char(int c) { header += static_cast<char>(c); }
 
 int Wendrak::copy_get_char() {
-  int c = fgetc(file);
+  int c = next_char();
   if (c == EOF) return 0;
   put_char(c);
   return c;

@@ -4,6 +4,7 @@
 #define OCTOOLS_WENDRAK_H
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kettar/args.h"
@@ -71,7 +72,7 @@ class Wendrak : public OcFile {
   int number_class(int c);
 
   const char* output_name;
-  FILE* output;
+  std::string header;  // the input's text up to the automaton, copied unchanged
   PtyStream* out_stream;
   int new_class_count;
   int step;
