@@ -7,6 +7,7 @@
 #include "octools/oc_file.h"
 
 class PtyStream;
+class TmpPtyStream;
 
 struct AtgEdge {
   int src;
@@ -51,9 +52,9 @@ class Tivask : public OcFile {
   static const char* walk_name() { return "Tivask::build_atg_edges"; }
 
  private:
-  PtyStream* lbl_stream;
-  PtyStream* vtx_stream;
-  PtyStream* edg_stream;
+  TmpPtyStream* lbl_stream;
+  TmpPtyStream* vtx_stream;
+  TmpPtyStream* edg_stream;
   SymbolTable label_table;
   GravikArgs* args;
   int nb_edges;
