@@ -355,6 +355,22 @@ void Wendrak::minimize_2() {
   for (int c = 0; c < nb_classes; ++c) state_class(class_lists[c][0]);
 }
 
+void Wendrak::check_lost_states() {
+  std::vector<bool> found(static_cast<size_t>(nb_states), false);
+  for (int c = 0; c < nb_classes && c < static_cast<int>(class_lists.size()); ++c)
+    for (OcState* state : class_lists[c])
+      if (state->number >= 0 && state->number < nb_states) found[state->number] = true;
+  int lost = 0;
+  for (int s = 0; s < nb_states; ++s) {
+    if (found[s]) continue;
+    printf("state %4d lost\n", s);
+    ++lost;
+  }
+  printf("total lost : %4d\n", lost);
+  fflush(stdout);
+  if (lost > 0) Error("computation aborted...");
+}
+
 // ---------------------------------------------------------------- writers
 
 int Wendrak::class_code_text(int k) const {

@@ -50,6 +50,9 @@ class Wendrak : public OcFile {
   void minimize_1();
   void minimize_2();
   int split(int k);
+  // Algorithm 2's lists must hold every state: prints the lost ones and
+  // their count, and ends the run when there is any.
+  void check_lost_states();
 
   int print_dag_code(PtyStream* stream, int code);
   void print_norm_dag_code(PtyStream* stream, int code);
@@ -78,7 +81,11 @@ class Wendrak : public OcFile {
   int step;
   int examined;
   int code_capacity;
+
+ public:
   std::vector<std::vector<OcState*>> class_lists;
+
+ private:
   std::vector<int> new_to_old;
   std::vector<int> old_to_new;
   int numbered;
