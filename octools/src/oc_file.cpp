@@ -322,8 +322,8 @@ int OcFile::read_sig_token() {
 }
 
 // A declaration is read by its tokens, wherever the lines break; the words
-// that follow its number (the kind of signal and its variable) are skipped up
-// to the index that starts the next declaration.
+// that follow its number (the kind of signal and its variable, "single:3")
+// are skipped up to the index that starts the next declaration.
 OcSig* OcFile::parse_sig(int position) {
   const int start = format == 1 ? TK_INT : TK_LABEL;
   int nature = 0;
@@ -355,8 +355,20 @@ OcSig* OcFile::parse_sig(int position) {
       Error("OcFile::parse_sig(): bad syntax");
   }
   if (position + 1 < nb_signals) {
-    do token = read_sig_token();
-    while (token != start && token != TK_END);
+    // A number after a word ending in ':' ("single:", "bool:") is that
+    // word's value, wherever the line broke between them.
+    bool value_due = false;
+    for (;;) {
+      token = read_sig_token();
+      if (token == TK_END || (token == start && !value_due)) break;
+      if (token == TK_NAME) {
+        const char* word = sig_table[token_value];
+        size_t length = strlen(word);
+        value_due = length > 0 && word[length - 1] == ':';
+      } else {
+        value_due = false;
+      }
+    }
   }
   return new OcSig(index, nature, name, number);
 }
