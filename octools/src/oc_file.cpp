@@ -356,11 +356,12 @@ OcSig* OcFile::parse_sig(int position) {
   }
   if (position + 1 < nb_signals) {
     // A number after a word ending in ':' ("single:", "bool:") is that
-    // word's value, wherever the line broke between them.
+    // word's value, wherever the line broke between them (an oc5 index
+    // "n:" never is).
     bool value_due = false;
     for (;;) {
       token = read_sig_token();
-      if (token == TK_END || (token == start && !value_due)) break;
+      if (token == TK_END || token == TK_LABEL || (token == start && !value_due)) break;
       if (token == TK_NAME) {
         const char* word = sig_table[token_value];
         size_t length = strlen(word);

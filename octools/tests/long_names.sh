@@ -1,8 +1,9 @@
 #!/bin/bash
 # Compiles one program whose signal names have each length given (both oc
-# versions, every automaton algorithm) and reads every result with the four
-# oc tools. The compiler moves a name that would pass column 80 to the next
-# line, so the declarations break anywhere. Prints one line per length; a
+# versions, every automaton algorithm, pure signals) and reads every result
+# with the four oc tools. The compiler moves a name that would pass column 80
+# to the next line, so the declarations break anywhere. Prints one line per
+# length; a
 # failure is reported and turns the status to 1.
 status=0
 for n in "$@"; do
@@ -16,7 +17,7 @@ let
 tel
 EC
   runs=0
-  for algo in "" -data -data2 -demand; do
+  for algo in "" -data -data2 -demand -pure; do
     for v in oc5 oc2; do
       f=p$n${algo}_$v
       "$BRANNICK" -$v $algo p$n.ec -o $f.oc >/dev/null 2>&1 || { echo "$n: brannick -$v $algo failed"; status=1; continue; }
