@@ -3,8 +3,7 @@
 # versions, every automaton algorithm, pure signals) and reads every result
 # with the four oc tools. The compiler moves a name that would pass column 80
 # to the next line, so the declarations break anywhere. Prints one line per
-# length; a
-# failure is reported and turns the status to 1.
+# length; a failure is reported and turns the status to 1.
 status=0
 for n in "$@"; do
   a=$(printf "a%.0s" $(seq "$n")); b=$(printf "b%.0s" $(seq "$n")); c=$(printf "c%.0s" $(seq "$n"))
