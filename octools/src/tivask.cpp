@@ -74,7 +74,8 @@ void Tivask::build_atg_edges(int source, OcDag* node, const VarSet& pos, const V
 void Tivask::add_atg_edge(int src, int dst, const VarSet& pos, const VarSet& neg, const VarSet& outs) {
   const char* label = args->build_label(nb_signals, signals, pos, neg, outs);
   int index = label_table.add("%s", label) - 1;
-  if (AtgEdgeList::find(src, dst, index, edges) != nullptr) return;
+  // The list keeps the edges; the set answers whether one is already there.
+  if (!edge_set.insert(AtgEdgeKey{src, dst, index}).second) return;
   edges = new AtgEdgeList(AtgEdge{src, dst, index}, edges);
   edg_stream->put("%d: %d %d names  name behav %d\n", nb_edges, src, dst, index);
   ++nb_edges;

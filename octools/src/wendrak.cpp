@@ -10,6 +10,7 @@
 #include "kettar/errors.h"
 #include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
+#include "octools/wendrak_refine.h"
 
 Wendrak* CURRENT_WENDRAK = nullptr;
 
@@ -262,67 +263,45 @@ int Wendrak::state_class(OcState* state) {
   return index - 1;
 }
 
-void Wendrak::new_tables() {
-  class_codes.reset(new SymbolTable(nb_states));
-  node_codes.reset(new SymbolTable(code_capacity));
+// Sized for the states coded with them: a split codes one class only.
+void Wendrak::new_tables(int states) {
+  long long codes = static_cast<long long>(code_capacity) * states / (nb_states > 0 ? nb_states : 1);
+  class_codes.reset(new SymbolTable(states));
+  node_codes.reset(new SymbolTable(static_cast<int>(codes < 64 ? 64 : codes)));
 }
 
 void Wendrak::minimize_1() {
   states = new OcState*[nb_states]();
   int position = nb_states;
   for (OcState* state = state_list; state != nullptr; state = state->next) states[--position] = state;
-  class_of.assign(nb_states, 0);
-  nb_classes = 1;
-  step = 0;
   Verbose("Minimizing (algo no 1) ...\n");
-  std::vector<int> new_class(nb_states, 0);
-  for (;;) {
-    ++step;
-    new_tables();
-    new_class_count = 0;
-    for (int s = 0; s < nb_states; ++s) {
-      Verbose("\rsteps %5d classes : %5d (state : %5d)    ", step, nb_classes, s);
-      new_class[s] = state_class(states[s]);
-    }
-    if (new_class_count == nb_classes) break;
-    nb_classes = new_class_count;
-    class_of.swap(new_class);
+  // The rounds give the classes; they are numbered in the order of their
+  // first state, and the codes are made once under that numbering.
+  ClassRefiner refiner(this);
+  std::vector<int> ids;
+  step = refiner.refine_by_rounds(ids);
+  std::vector<int> number(nb_states, -1);
+  class_of.assign(nb_states, 0);
+  nb_classes = 0;
+  for (int s = 0; s < nb_states; ++s) {
+    if (number[ids[s]] < 0) number[ids[s]] = nb_classes++;
+    class_of[s] = number[ids[s]];
   }
+  new_tables(nb_states);
+  new_class_count = 0;
+  for (int s = 0; s < nb_states; ++s) state_class(states[s]);
   Verbose("\r=> done : %d => %d  (%d steps)                            \n", nb_states, nb_classes, step);
 }
 
 int Wendrak::split(int k) {
-  std::vector<OcState*>& list = class_lists[k];
-  OcState* first = list[0];
-  ++examined;
-  if (list.size() == 1) return 0;
-  new_tables();
-  new_class_count = 0;
-  if (state_class(first) != 0) IError("Wendrak::split : something is wrong...");
-  std::vector<OcState*> rest(list.begin() + 1, list.end());
-  list.resize(1);
-  int created = 0;
-  for (OcState* s : rest) {
-    ++examined;
-    int j = state_class(s);
-    if (j == 0) {
-      list.push_back(s);
-      continue;
-    }
-    int target = nb_classes + j - 1;
-    if (j > created) created = j;
-    class_lists[target].push_back(s);
-  }
-  for (int n = nb_classes; n < nb_classes + created; ++n)
-    for (OcState* s : class_lists[n]) class_of[s->number] = n;
-  return created;
+  int size = refiner->class_size(k);
+  examined += size;
+  return refiner->split(k, nb_classes, class_of);
 }
 
 void Wendrak::minimize_2() {
-  class_lists.assign(nb_states, std::vector<OcState*>());
-  std::vector<OcState*> ascending;
-  for (OcState* state = state_list; state != nullptr; state = state->next) ascending.push_back(state);
-  class_lists[0].assign(ascending.rbegin(), ascending.rend());
+  refiner.reset(new ClassRefiner(this));
+  refiner->start_splits();
   class_of.assign(nb_states, 0);
   nb_classes = 1;
   examined = 0;
@@ -349,7 +328,9 @@ void Wendrak::minimize_2() {
     }
   }
   Verbose("\r=> done : %d => %d (%d steps)                             \n", nb_states, nb_classes, pass);
-  new_tables();
+  refiner->lists_of(class_lists);
+  class_lists.resize(static_cast<size_t>(nb_states));
+  new_tables(nb_classes);
   ++step;
   new_class_count = 0;
   for (int c = 0; c < nb_classes; ++c) state_class(class_lists[c][0]);

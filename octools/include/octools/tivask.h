@@ -2,6 +2,9 @@
 #ifndef OCTOOLS_TIVASK_H
 #define OCTOOLS_TIVASK_H
 
+#include <cstdint>
+#include <unordered_set>
+
 #include "kettar/symbol_table.h"
 #include "octools/gravik_args.h"
 #include "octools/oc_file.h"
@@ -35,6 +38,24 @@ class AtgEdgeList {
 
 inline int state2vertex(int n) { return 2 * n + 1; }
 
+struct AtgEdgeKey {
+  int src;
+  int dst;
+  int label;
+  bool operator==(const AtgEdgeKey& other) const {
+    return src == other.src && dst == other.dst && label == other.label;
+  }
+};
+
+struct AtgEdgeHash {
+  size_t operator()(const AtgEdgeKey& key) const {
+    uint64_t h = static_cast<uint32_t>(key.src);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(key.dst);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(key.label);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
 class Tivask : public OcFile {
  public:
   explicit Tivask(GravikArgs* args);
@@ -59,6 +80,7 @@ class Tivask : public OcFile {
   GravikArgs* args;
   int nb_edges;
   AtgEdgeList* edges;
+  std::unordered_set<AtgEdgeKey, AtgEdgeHash> edge_set;
 };
 
 #endif

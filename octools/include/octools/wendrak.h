@@ -10,6 +10,7 @@
 #include "kettar/args.h"
 #include "kettar/symbol_table.h"
 #include "octools/oc_file.h"
+#include "octools/wendrak_refine.h"
 
 class PtyStream;
 
@@ -70,7 +71,7 @@ class Wendrak : public OcFile {
   void put_char(int c);
   int copy_get_char();
   bool copy_to(const char* keyword);
-  void new_tables();
+  void new_tables(int states);
   int class_code_text(int k) const;
   int number_class(int c);
 
@@ -89,6 +90,7 @@ class Wendrak : public OcFile {
   std::vector<int> new_to_old;
   std::vector<int> old_to_new;
   int numbered;
+  std::unique_ptr<ClassRefiner> refiner;
 };
 
 // Reads a decimal number at cursor and moves the cursor past it.
