@@ -31,7 +31,7 @@ void Tivask::build_atg() {
   nb_edges = 0;
   edges = nullptr;
   long long hint = static_cast<long long>(nb_states) + nb_nodes;
-  label_table.init(hint < 1 ? 1 : (hint > (1 << 22) ? (1 << 22) : static_cast<int>(hint)));
+  label_table.init(hint < 1 ? 1 : (hint > 65536 ? 65536 : static_cast<int>(hint)));
 
   for (int i = 0; i < nb_states; ++i) build_atg_vertex(states[i]);
 

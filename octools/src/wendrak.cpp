@@ -149,7 +149,7 @@ Wendrak::Wendrak(WendrakArgs* args)
     exit(1);
   }
   long long capacity = static_cast<long long>(nb_nodes) + nb_continued;
-  code_capacity = capacity < 1 ? 1 : (capacity > (1 << 22) ? (1 << 22) : static_cast<int>(capacity));
+  code_capacity = capacity < 1 ? 1 : (capacity > 65536 ? 65536 : static_cast<int>(capacity));
   if (args->minim_algo() == 2)
     minimize_2();
   else
