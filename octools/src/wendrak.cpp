@@ -143,17 +143,17 @@ Wendrak::Wendrak(WendrakArgs* args)
   if (nb_states == 0) Error("Wendrak::parse_automaton : no state");
   if (startpoint >= nb_states) Error("Wendrak::parse_automaton : no state %d", startpoint);
   if (sink >= nb_states) Error("Wendrak::parse_automaton : no state %d", sink);
-  OutputFile* target = new OutputFile;
-  if (!target->open(output_name)) {
-    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
-    exit(1);
-  }
   long long capacity = static_cast<long long>(nb_nodes) + nb_continued;
   code_capacity = capacity < 1 ? 1 : (capacity > 65536 ? 65536 : static_cast<int>(capacity));
   if (args->minim_algo() == 2)
     minimize_2();
   else
     minimize_1();
+  OutputFile* target = new OutputFile;
+  if (!target->open(output_name)) {
+    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
+    exit(1);
+  }
   out_stream = new MinStream(target);
   if (!header.empty() && fwrite(header.data(), header.size(), 1, out_stream->file()) != 1)
     Error("can't write file '%s'", output_name);
