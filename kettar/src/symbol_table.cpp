@@ -94,7 +94,31 @@ STapeHashItem* StringTape::internal_add(const char* s) {
   ++string_count_;
   STapeHashItem* cell = new STapeHashItem{copy, string_count_, buckets_[h]};
   buckets_[h] = cell;
+  if (string_count_ > 2 * bucket_count_ && bucket_count_ < (1 << 28)) grow();
   return cell;
+}
+
+// A table of any size keeps short chains: past two strings a bucket on
+// average, the buckets are redistributed over four times as many.
+void StringTape::grow() {
+  int count = bucket_count_ * 4 + 1;
+  STapeHashItem** table = new STapeHashItem*[count]();
+  int old_count = bucket_count_;
+  bucket_count_ = count;
+  occupied_ = 0;
+  for (int b = 0; b < old_count; ++b) {
+    STapeHashItem* cell = buckets_[b];
+    while (cell != nullptr) {
+      STapeHashItem* next = cell->next;
+      int h = hash_code(cell->string);
+      if (table[h] == nullptr) ++occupied_;
+      cell->next = table[h];
+      table[h] = cell;
+      cell = next;
+    }
+  }
+  delete[] buckets_;
+  buckets_ = table;
 }
 
 const char* StringTape::new_string(const char* s) {

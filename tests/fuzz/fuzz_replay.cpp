@@ -1,5 +1,5 @@
 // Runs saved fuzz inputs through a target outside libFuzzer, each in the
-// same isolation as under the fuzzer: fuzz_replay ec_norm|rif file-or-dir...
+// same isolation as under the fuzzer: fuzz_replay ec_norm|rif|oc file-or-dir...
 // A crash or a sanitizer report ends the process; otherwise every input is
 // named as it runs (its own output follows), and the status is 0.
 #include <dirent.h>
@@ -49,11 +49,13 @@ bool read_file(std::string const& path, std::vector<std::uint8_t>& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "ec_norm") && std::strcmp(argv[1], "rif"))) {
-    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif file-or-dir...\n");
+  if (argc < 2 || (std::strcmp(argv[1], "ec_norm") && std::strcmp(argv[1], "rif") && std::strcmp(argv[1], "oc"))) {
+    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif|oc file-or-dir...\n");
     return 64;
   }
-  auto target = std::strcmp(argv[1], "ec_norm") == 0 ? ec_norm_fuzz_one : rif_fuzz_one;
+  auto target = std::strcmp(argv[1], "ec_norm") == 0 ? ec_norm_fuzz_one
+                : std::strcmp(argv[1], "rif") == 0   ? rif_fuzz_one
+                                                     : oc_fuzz_one;
   std::vector<std::string> files;
   for (int i = 2; i < argc; i++) collect(argv[i], files);
   fuzz_warm_up();

@@ -55,6 +55,7 @@ class StringTape {
 
  private:
   void release();
+  void grow();
 
   STapeHashItem** buckets_;
   int bucket_count_;
