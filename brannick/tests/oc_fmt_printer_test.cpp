@@ -567,15 +567,16 @@ TEST_F(OcFile, NoBackupWithoutAnOldFile)
     EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
 }
 
-TEST_F(OcFile, SymlinkIsReplacedNotFollowed)
+TEST_F(OcFile, SymlinkStaysAndItsTargetIsReplaced)
 {
     put_file(path("target"), "target text");
     ASSERT_EQ(symlink("target", path("l.oc").c_str()), 0);
     write_small(path("l.oc"));
     struct stat st;
     ASSERT_EQ(lstat(path("l.oc").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(read_file(path("target")), "target text");
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file(path("target")).substr(0, 5), "oc5:\n");
+    EXPECT_EQ(read_file(path("target.bak")), "target text");
 }
 
 TEST_F(OcFile, BackupFailureWarnsAndGoesOn)

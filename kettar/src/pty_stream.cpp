@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formatted_text.h"
+#include "kettar/output_file.h"
 
 using kettar_detail::FormattedText;
 
@@ -11,15 +12,15 @@ namespace {
 
 const char* const DEFAULT_UNIT = "   ";
 
-FILE* open_named(const char* name) {
+FILE* open_named(const char* name, OutputFile*& output) {
   if (strcmp(name, "stdout") == 0) return stdout;
   if (strcmp(name, "stderr") == 0) return stderr;
-  FILE* file = fopen(name, "w");
-  if (file == nullptr) {
+  output = new OutputFile;
+  if (!output->open(name)) {
     fprintf(stderr, "can't open file '%s'\n", name);
     exit(1);
   }
-  return file;
+  return output->file();
 }
 
 FILE* open_temporary() {
@@ -40,8 +41,14 @@ std::string label_of(FILE* file) {
 }  // namespace
 
 PtyStream::PtyStream(const char* name, int width, const char* unit) : name_(name) {
-  init(open_named(name), width, unit);
+  init(open_named(name, output_), width, unit);
   label_ = name;
+}
+
+PtyStream::PtyStream(OutputFile* output, int width, bool backup)
+    : name_(output->name()), output_(output), backup_(backup) {
+  init(output->file(), width, nullptr);
+  label_ = name_;
 }
 
 PtyStream::PtyStream(FILE* file, int width, const char* unit) : name_(nullptr) {
@@ -69,8 +76,12 @@ void PtyStream::init(FILE* file, int width, const char* unit) {
 
 PtyStream::~PtyStream() {
   check("write");
-  if (file_ != stdout && file_ != stderr && fclose(file_) != 0)
+  if (output_ != nullptr) {
+    output_->commit(backup_);
+    delete output_;
+  } else if (file_ != stdout && file_ != stderr && fclose(file_) != 0) {
     Error("can't close file '%s'", label_.c_str());
+  }
 }
 
 PtyStream* PtyStream::of_stderr() {

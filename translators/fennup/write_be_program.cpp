@@ -45,5 +45,5 @@ void write_be_program(NetInterface* net, fennupArgs* args) {
   out->put(") in\n");
   out->put("(ht, prop)\n");
   out->put("\n)\n");
-  out->flush();
+  close_output(out);
 }

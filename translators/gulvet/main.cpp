@@ -105,7 +105,7 @@ void write_plain_ba(NetInterface* net, char const* name) {
     for (int j = 0; j < n - 1; ++j) out->put("%s", ")");
     close_section(" ;");
   }
-  out->flush();
+  close_output(out);
 }
 
 int main(int argc, char** argv) {

@@ -111,7 +111,7 @@ void write_signature(NetInterface* net) {
     out->put(" ;");
     out->cr();
   }
-  out->flush();
+  close_output(out);
 }
 
 int main(int argc, char** argv) {

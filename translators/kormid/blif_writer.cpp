@@ -85,7 +85,8 @@ BlifWriter::BlifWriter(char const* file, char const* outname)
   for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) write_names(*it);
   out_->put(".end");
   out_->cr();
-  out_->flush();
+  close_output(out_);
+  out_ = nullptr;
 }
 
 char const* BlifWriter::signal_name(Exp* e) {

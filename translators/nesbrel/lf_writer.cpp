@@ -23,7 +23,8 @@ LfWriter::LfWriter(char const* file, char const* outname)
   out_->put("%s := ", net_->symbol(net_->output_ident(0)));
   write_exp(property);
   out_->put(";;\n");
-  out_->flush();
+  close_output(out_);
+  out_ = nullptr;
 }
 
 ExpList* LfWriter::collect_locals(Exp* root, ExpList* list) {

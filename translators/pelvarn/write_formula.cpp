@@ -74,5 +74,5 @@ void write_formula(NetInterface* net, pelvarnArgs* args) {
   print_bool_exp(net->output(property), bottom);
   out->untab();
   out->put("\n)\n");
-  out->flush();
+  close_output(out);
 }

@@ -44,6 +44,11 @@ PtyStream* open_output(char const* name) {
   return new PtyStream(name, 80, nullptr);
 }
 
+void close_output(PtyStream* out) {
+  if (the_writer.out == out) the_writer.out = nullptr;
+  delete out;
+}
+
 void fail(char const* message) {
   if (the_writer.out != nullptr) the_writer.out->flush();
   fputs(message, stderr);

@@ -122,5 +122,5 @@ void write_ba(NetInterface* net, char const* outname, GulvetArgs* args) {
   out->put("%s", "invariant");
   out->put(" %s ; ", net->symbol(net->output_ident(0)));
   out->cr();
-  out->flush();
+  close_output(out);
 }

@@ -11,12 +11,15 @@
 
 #include "kettar/errors.h"  // KETTAR_PRINTF
 
+class OutputFile;
 class TmpPtyStream;
 
 class PtyStream {
  public:
   // "stdout" and "stderr" select the standard streams; any other name is
-  // created or truncated. A null unit means three blanks.
+  // an OutputFile, put in place when the stream is destroyed (an error that
+  // ends the run first leaves the earlier file). A null unit means three
+  // blanks.
   PtyStream(const char* name, int width, const char* unit = nullptr);
   PtyStream(FILE* file, int width, const char* unit = nullptr);
   // On the standard output.
@@ -53,6 +56,9 @@ class PtyStream {
  protected:
   // For TmpPtyStream: the file is set up by the derived constructor.
   PtyStream(FILE* file, int width, const char* unit, const char* label);
+  // Takes an opened output, put in place when the stream is destroyed; with
+  // backup, its earlier content is kept as "<name>.bak".
+  PtyStream(OutputFile* output, int width, bool backup);
 
  private:
   void init(FILE* file, int width, const char* unit);
@@ -67,6 +73,8 @@ class PtyStream {
   int column_;
   int width_;
   std::string label_;  // how write errors name the file
+  OutputFile* output_ = nullptr;  // for a named file
+  bool backup_ = false;
 };
 
 // A PtyStream on an anonymous temporary file, copied later into another

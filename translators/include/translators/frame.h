@@ -24,8 +24,11 @@ void mark_cone(Exp* e, int key);
 // skip_controls, a local whose normal form is a control is left out.
 void collect_named_locals(int skip_controls);
 
-// Opens the writer's stream: the standard output for a null name.
+// Opens the writer's stream: the standard output for a null name. A named
+// file takes the place of an earlier one only when closed.
 PtyStream* open_output(char const* name);
+// Ends the writer's output: flushes it, puts a named file in place.
+void close_output(PtyStream* out);
 
 // Common messages; each ends the program with status 1.
 [[noreturn]] void unexpected_statevar();
