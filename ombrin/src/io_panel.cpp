@@ -8,6 +8,7 @@
 
 #include "kettar/errors.h"
 #include "kettar/int_list.h"
+#include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
 #include "kettar/symbol_table.h"
 
@@ -274,16 +275,27 @@ void IOPanel::write_iop(PtyStream* out) {
   }
 }
 
+namespace {
+// Takes the opened output, put in place when the stream is destroyed.
+class PanelFileStream : public PtyStream {
+ public:
+  explicit PanelFileStream(OutputFile* output) : PtyStream(output, 80, false) {}
+};
+}  // namespace
+
 bool IOPanel::write_iop(char const* path) {
-  FILE* f = path ? fopen(path, "w") : nullptr;
-  if (!f) {
+  // Written whole or not at all: an earlier panel file stays until the new
+  // one is complete.
+  OutputFile* output = new OutputFile;
+  if (!path || !output->open(path)) {
+    delete output;
     Warning("IOPanel::write_iop : can't open '%s'\n", path ? path : "null");
     return false;
   }
   {
-    PtyStream out(f, 80, "   ");
+    PanelFileStream out(output);
     write_iop(&out);
-  }  // the stream closes the file
+  }  // the stream puts the file in place
   return true;
 }
 
