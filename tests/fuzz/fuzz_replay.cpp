@@ -1,5 +1,5 @@
 // Runs saved fuzz inputs through a target outside libFuzzer, each in the
-// same isolation as under the fuzzer: fuzz_replay ec_norm|rif|iop file-or-dir...
+// same isolation as under the fuzzer: fuzz_replay ec_norm|rif|iop|prandel file-or-dir...
 // A crash or a sanitizer report ends the process; otherwise every input is
 // named as it runs (its own output follows), and the status is 0.
 #include <dirent.h>
@@ -52,12 +52,13 @@ int main(int argc, char** argv) {
   struct {
     char const* name;
     int (*run)(std::uint8_t const*, std::size_t);
-  } const targets[] = {{"ec_norm", ec_norm_fuzz_one}, {"rif", rif_fuzz_one}, {"iop", iop_fuzz_one}};
+  } const targets[] = {{"ec_norm", ec_norm_fuzz_one}, {"rif", rif_fuzz_one}, {"iop", iop_fuzz_one},
+                     {"prandel", prandel_fuzz_one}};
   int (*target)(std::uint8_t const*, std::size_t) = nullptr;
   for (auto const& t : targets)
     if (argc >= 2 && std::strcmp(argv[1], t.name) == 0) target = t.run;
   if (!target) {
-    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif|iop file-or-dir...\n");
+    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif|iop|prandel file-or-dir...\n");
     return 64;
   }
   std::vector<std::string> files;
