@@ -154,10 +154,12 @@ static void put_string(PtyStream* out, char const* prefix, char const* text) {
     out->put("%s\"%s\"", prefix, value.c_str());
     return;
   }
+  // The closing quote goes with the text: a line break that the stream put
+  // before a piece of its own would fall inside the string.
   out->put("%s\"", prefix);
   out->flush();
   fputs(value.c_str(), out->file());
-  out->put("\"");
+  fputc('"', out->file());
 }
 
 void PanelInOut::to_iop_decl(PtyStream* out) {
