@@ -23,5 +23,7 @@ void fuzz_warm_up();
 int ec_norm_fuzz_one(std::uint8_t const* data, std::size_t size);
 int rif_fuzz_one(std::uint8_t const* data, std::size_t size);
 int oc_fuzz_one(std::uint8_t const* data, std::size_t size);
+int iop_fuzz_one(std::uint8_t const* data, std::size_t size);
+int prandel_fuzz_one(std::uint8_t const* data, std::size_t size);
 
 #endif
