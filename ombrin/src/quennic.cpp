@@ -11,6 +11,7 @@
 
 #include "abrith/init_script.h"
 #include "abrith/time_handler.h"
+#include "kettar/args.h"
 #include "kettar/errors.h"
 #include "kettar/symbol_table.h"
 #include "ombrin/dro_load.h"
@@ -18,13 +19,6 @@
 #include "ombrin/rp_zorvik.h"
 
 static QuennicArgs* self(ArgsMng* a) { return static_cast<QuennicArgs*>(a); }
-
-// The extension of a file name: from the last point of its last component,
-// or null; a point in a directory name starts none.
-static char const* extension(char const* name) {
-  char const* slash = strrchr(name, '/');
-  return strrchr(slash ? slash + 1 : name, '.');
-}
 
 static void treat_help_arg(ArgsMng* a, int) {
   fprintf(stderr, "recognized options :\n");
@@ -48,7 +42,7 @@ static void treat_panel_arg(ArgsMng* a, int) {
   char const* word = a->next();
   if (!word || word[0] == '-') Error("%s", EXPECTED);
   if (self(a)->panel_file) Error("QuennicArgs : '-p' option multiply defined");
-  char const* dot = extension(word);
+  char const* dot = file_extension(word);
   if (dot && strcmp(dot, ".iop") != 0) Error("%s", EXPECTED);
   size_t size = strlen(word) + 5;
   char* copy = new char[size];
@@ -115,7 +109,7 @@ void Quennic::init() {
   }
   // The option object and its words go away when run_quennic returns.
   input_file = symbol(symbols->add("%s", args->input_file));
-  char const* dot = extension(input_file);
+  char const* dot = file_extension(input_file);
   if (dot && !strcmp(dot, ".ec")) init_zorvik_with_ecfile(input_file);
   else if (dot && !strcmp(dot, ".dro")) init_zorvik_with_drofile(input_file);
   else Error("bad file name '%s' : expecting a '.orl' or '.ec' extension", input_file);
