@@ -11,7 +11,6 @@
 
 #include "abrith/init_script.h"
 #include "abrith/time_handler.h"
-#include "kettar/args.h"
 #include "kettar/errors.h"
 #include "kettar/symbol_table.h"
 #include "ombrin/dro_load.h"
