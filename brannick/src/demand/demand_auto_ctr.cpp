@@ -362,9 +362,16 @@ GBdd DemandAutoCtr::stable_in_class(GBdd d, GBdd f, GBdd& value)
 GBdd DemandAutoCtr::stable_over_svars(int k, GBdd f, GBdd& value)
 {
     int n = param_->nb_statevars();
-    // Past the variables f does not test, the cofactors are f itself.
+    // Past the variables f does not test, the cofactors are f itself; the
+    // variables above f's root (all of them for a leaf) need no cofactor
+    // to show it.
+    int top = f.index();
     while (k <= n) {
         int i = param_->svar_index_to_bdd_arg(k);
+        if (i < top) {
+            ++k;
+            continue;
+        }
         GBdd f1 = f.pos_cofactor(i);
         GBdd f0 = f.neg_cofactor(i);
         if (f1 == f0) {

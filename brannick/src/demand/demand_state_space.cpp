@@ -47,27 +47,35 @@ GBdd DemandAutoCtr::image(GBdd s)
 
 GBdd DemandAutoCtr::range(GBdd* f, int j)
 {
+    return range_from(f + j, j);
+}
+
+// The arrays of the inner positions hold only the entries still to come, so
+// a step costs the positions left, not all of them.
+GBdd DemandAutoCtr::range_from(GBdd* f, int j)
+{
     int n = param_->nb_statevars();
     int x = param_->svar_index_to_bdd_arg(j + 1);
     if (j == n - 1) {
-        if (f[j].is_true())
+        if (f[0].is_true())
             return GBdd::var(x);
-        if (f[j].is_false())
+        if (f[0].is_false())
             return GBdd::nvar(x);
         return GBdd::true_gbdd();
     }
-    if (f[j].is_true())
-        return GBdd::var(x).bdd_and(range(f, j + 1));
-    if (f[j].is_false())
-        return GBdd::nvar(x).bdd_and(range(f, j + 1));
-    GBdd* g = new GBdd[n];
-    for (int i = j + 1; i < n; ++i)
-        g[i] = f[i].constrain(f[j]);
-    GBdd r1 = range(g, j + 1);
-    GBdd not_fj = !f[j];
-    for (int i = j + 1; i < n; ++i)
-        g[i] = f[i].constrain(not_fj);
-    GBdd r0 = range(g, j + 1);
+    if (f[0].is_true())
+        return GBdd::var(x).bdd_and(range_from(f + 1, j + 1));
+    if (f[0].is_false())
+        return GBdd::nvar(x).bdd_and(range_from(f + 1, j + 1));
+    int rest = n - j - 1;
+    GBdd* g = new GBdd[rest];
+    for (int i = 0; i < rest; ++i)
+        g[i] = f[i + 1].constrain(f[0]);
+    GBdd r1 = range_from(g, j + 1);
+    GBdd not_fj = !f[0];
+    for (int i = 0; i < rest; ++i)
+        g[i] = f[i + 1].constrain(not_fj);
+    GBdd r0 = range_from(g, j + 1);
     delete[] g;
     return GBdd::make_node(x, r1, r0);
 }
