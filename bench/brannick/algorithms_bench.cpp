@@ -11,7 +11,8 @@
 //            beside -data
 //        brannick_algorithms_bench --emit shift|counter|adder|bits <n>
 //            writes the generated program on the standard output
-// The growth modes also print each time's ratio to the previous size.
+// The growth modes print wall and processor time (the growth ratio is the
+// processor time's, steadier on a loaded machine) and peak memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +126,7 @@ std::string select_program(int m, int k)
 struct Result {
     bool ok = false;
     double seconds = 0;
+    double cpu_seconds = 0;
     long peak_kb = 0;
     int states = -1;
     int transitions = -1;
@@ -156,6 +158,8 @@ Result run(const std::string& brannick, const std::string& dir, const std::strin
     wait4(pid, &status, 0, &usage);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.peak_kb = usage.ru_maxrss;
+    r.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::ifstream in(err);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -203,8 +207,8 @@ std::string join(const std::vector<const char*>& options)
     return s;
 }
 
-// One line per run; previous[k] holds the time of the same options on the
-// previous size, for the growth ratio.
+// One line per run: wall and processor time, the processor time's ratio to
+// the same options on the previous size (previous[k]), states, peak memory.
 void growth_row(const std::string& brannick, const std::string& dir, const std::string& name,
                 const std::string& text, const std::vector<std::vector<const char*>>& choices,
                 std::vector<double>& previous)
@@ -216,15 +220,15 @@ void growth_row(const std::string& brannick, const std::string& dir, const std::
         Result r = run(brannick, dir, source, choices[k]);
         char ratio[32] = "";
         if (previous[k] > 0)
-            std::snprintf(ratio, sizeof ratio, "x%.1f", r.seconds / previous[k]);
+            std::snprintf(ratio, sizeof ratio, "x%.1f", r.cpu_seconds / previous[k]);
         if (r.ok)
-            std::printf("%-14s %-16s %9.3f s %7s %8d states %9ld KB\n", name.c_str(), join(choices[k]).c_str(),
-                        r.seconds, ratio, r.states, r.peak_kb);
+            std::printf("%-14s %-16s %9.3f s %9.3f s %7s %8d states %9ld KB\n", name.c_str(),
+                        join(choices[k]).c_str(), r.seconds, r.cpu_seconds, ratio, r.states, r.peak_kb);
         else
-            std::printf("%-14s %-16s %9.3f s %7s  failed\n", name.c_str(), join(choices[k]).c_str(), r.seconds,
-                        ratio);
+            std::printf("%-14s %-16s %9.3f s %9.3f s %7s  failed\n", name.c_str(), join(choices[k]).c_str(),
+                        r.seconds, r.cpu_seconds, ratio);
         std::fflush(stdout);
-        previous[k] = r.ok ? r.seconds : 0;
+        previous[k] = r.ok ? r.cpu_seconds : 0;
     }
     std::remove(source.c_str());
 }
@@ -273,8 +277,8 @@ int main(int argc, char** argv)
     std::string dir = tmpl;
     if (mode == "--growth" || mode == "--states") {
         std::string brannick = argc > 3 ? argv[3] : BRANNICK_PATH;
-        std::printf("%-14s %-16s %11s %7s %15s %12s\n", "program", "options", "time", "growth", "states",
-                    "peak memory");
+        std::printf("%-14s %-16s %11s %11s %7s %15s %12s\n", "program", "options", "wall", "cpu", "growth",
+                    "states", "peak memory");
         if (mode == "--growth")
             growth(brannick, dir, argc > 2 ? std::atoi(argv[2]) : 5);
         else
