@@ -3,10 +3,11 @@
 control choice and listing option, and reports every run whose standard
 output, standard error, exit status or oc file differ.
 
-  same_outputs.py REFERENCE CANDIDATE FILE.ec|DIR ... [--jobs N] [--gen]
+  same_outputs.py REFERENCE CANDIDATE FILE.ec|DIR ... [--jobs N] [--gen BENCH]
 
 --gen adds generated shift registers, integer counters, adders and boolean
-counters (bench/brannick/brannick_algorithms_bench --emit) of a few sizes. Both binaries run
+counters of a few sizes, written by BENCH --emit (the built
+bench/brannick/brannick_algorithms_bench). Both binaries run
 under the name "brannick" in a fresh directory, so the usage lines and the
 file names in messages read the same. Exit status 1 when some run differs.
 """
@@ -68,7 +69,7 @@ def main():
     ap.add_argument("candidate")
     ap.add_argument("inputs", nargs="+")
     ap.add_argument("--jobs", type=int, default=4)
-    ap.add_argument("--gen", action="store_true")
+    ap.add_argument("--gen", metavar="BENCH")
     args = ap.parse_args()
 
     sources = []
@@ -86,8 +87,7 @@ def main():
             os.symlink(os.path.abspath(binary), os.path.join(d, "brannick"))
             dirs.append(d)
         if args.gen:
-            bench = os.path.join(os.path.dirname(os.path.abspath(args.candidate)), "..", "bench",
-                                 "brannick", "brannick_algorithms_bench")
+            bench = os.path.abspath(args.gen)
             for kind, sizes in (("shift", (1, 7, 60)), ("counter", (1, 9, 70)), ("adder", (2, 8, 50)),
                                 ("bits", (1, 3, 6))):
                 for n in sizes:
