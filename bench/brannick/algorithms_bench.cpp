@@ -53,14 +53,24 @@ std::string counter_program(int n)
     return s.str();
 }
 
+// "var p1: int; ...; pn: int;", nothing for n = 0.
+void int_locals(std::ostringstream& s, const char* prefix, int n)
+{
+    if (n < 1)
+        return;
+    s << "var ";
+    for (int i = 1; i <= n; ++i)
+        s << (i > 1 ? "; " : "") << prefix << i << ": int";
+    s << ";\n";
+}
+
 // An integer shift register of n stages.
 std::string shift_program(int n)
 {
     std::ostringstream s;
-    s << "node shift" << n << "(x: int) returns (y: int);\nvar ";
-    for (int i = 1; i <= n; ++i)
-        s << (i > 1 ? "; " : "") << "s" << i << ": int";
-    s << ";\nlet\n  s1 = 0 -> pre x;\n";
+    s << "node shift" << n << "(x: int) returns (y: int);\n";
+    int_locals(s, "s", n);
+    s << "let\n  s1 = 0 -> pre x;\n";
     for (int i = 2; i <= n; ++i)
         s << "  s" << i << " = 0 -> pre s" << i - 1 << ";\n";
     s << "  y = s" << n << ";\ntel\n";
@@ -72,12 +82,7 @@ std::string int_counter_program(int n)
 {
     std::ostringstream s;
     s << "node counter" << n << "(en, rst: bool) returns (c" << n << ": int);\n";
-    if (n > 1) {
-        s << "var ";
-        for (int i = 1; i < n; ++i)
-            s << (i > 1 ? "; " : "") << "c" << i << ": int";
-        s << ";\n";
-    }
+    int_locals(s, "c", n - 1);
     s << "let\n";
     for (int i = 1; i <= n; ++i)
         s << "  c" << i << " = 0 -> if rst then 0 else if en then pre c" << i << " + " << i << " else pre c"
@@ -91,12 +96,7 @@ std::string adder_program(int n)
 {
     std::ostringstream s;
     s << "node adder" << n << "(x: int) returns (s" << n << ": int);\n";
-    if (n > 1) {
-        s << "var ";
-        for (int i = 1; i < n; ++i)
-            s << (i > 1 ? "; " : "") << "s" << i << ": int";
-        s << ";\n";
-    }
+    int_locals(s, "s", n - 1);
     s << "let\n  s1 = x + (0 -> pre s1);\n";
     for (int i = 2; i <= n; ++i)
         s << "  s" << i << " = s" << i - 1 << " + (0 -> pre s" << i << ");\n";
