@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <vector>
 
 #include "bdd/gbdd.h"
 
@@ -318,6 +319,25 @@ inline bool is_leaf_edge(Edge e) { return node_of(e)->is_leaf(); }
 inline Edge then_of(Edge e) { return node_of(e)->then_edge ^ (e & 1); }
 inline Edge else_of(Edge e) { return node_of(e)->else_edge ^ (e & 1); }
 inline bool same_node(Edge a, Edge b) { return (a ^ b) <= 1; }
+
+// Visits every node reachable from root that does not carry the traversal
+// mark yet, marking it: each node before its successors, the then side
+// first. The pending nodes are on a stack of its own, as deep as need be.
+template <typename Visit>
+void gbdd_visit_unmarked(GBddNode* root, int mark, Visit visit) {
+  std::vector<GBddNode*> stack{root};
+  while (!stack.empty()) {
+    GBddNode* n = stack.back();
+    stack.pop_back();
+    GBddNodeCold* c = gbdd_manager.cold_ready(n);
+    if (c->traversal_mark == mark) continue;
+    c->traversal_mark = mark;
+    visit(n);
+    if (n->is_leaf()) continue;
+    stack.push_back(node_of(n->else_edge));
+    stack.push_back(node_of(n->then_edge));
+  }
+}
 
 // Statistics for the benchmarks and the white-box tests.
 long long gbdd_peak_nodes();
