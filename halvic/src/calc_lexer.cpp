@@ -25,6 +25,7 @@ struct LexerState {
   size_t position = 0;
   bool line_done = true;     // its final new line has been returned
   bool terminal_ended = false;
+  bool after_semi = false;   // the last token returned was a ";"
   halvic::BddInterpret* interpreter = nullptr;
   SymbolTable* symbols = nullptr;
   int last_symbol = 0;
@@ -123,6 +124,7 @@ int calc_getc() {
 }
 
 int calc_lex() {
+  lexer.after_semi = false;
   for (;;) {
     while (lexer.current != -1 && std::isspace(static_cast<unsigned char>(lexer.current))) advance();
     int c = lexer.current;
@@ -141,6 +143,7 @@ int calc_lex() {
       case ';':
         // Nothing is read past the end of a command.
         lexer.current = ' ';
+        lexer.after_semi = true;
         return TOK_SEMI;
       case '.':
       case ',':
@@ -212,8 +215,11 @@ int calc_lex() {
 void calc_error(char const*) {
   halvic::BddInterpret* calc = lexer.interpreter;
   calc->interactive_message("recovery on ';'\n");
-  int c = lexer.current == -1 ? -1 : calc_getc();
+  // The skip ends at the ";" that ends the bad command, whether the parser
+  // has already been given it, it is the character ahead, or it is further on.
+  int c = lexer.after_semi || lexer.current == ';' ? ';' : lexer.current == -1 ? -1 : calc_getc();
   while (c != -1 && c != ';') c = calc_getc();
+  lexer.after_semi = false;
   lexer.current = c == -1 ? -1 : ' ';
   if (c == ';') {
     calc->interactive_message("error recovered\n");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bdd_interpret.h"
 
@@ -68,22 +69,31 @@ void BddInterpret::print_reed(GBdd const& f) {
     f.print_sop(stdout, var_names());
     return;
   }
-  print_reed_terms(1, GBdd::true_gbdd(), f);
+  std::vector<int> product;
+  print_reed_terms(1, product, f);
 }
 
 // Positive Davio expansion g = g0 xor (x and (g1 xor g0)), the terms with
-// the top variable first.
-void BddInterpret::print_reed_terms(int first, GBdd const& product, GBdd const& g) {
+// the top variable first. The product is the list of its variables, in the
+// order of the diagram (each is above g), printed as the sum-of-products
+// printer prints a positive product.
+void BddInterpret::print_reed_terms(int first, std::vector<int>& product, GBdd const& g) {
   if (g == GBdd::false_gbdd()) return;
   if (g == GBdd::true_gbdd()) {
     if (first != 1) std::printf(" <> ");
-    product.print_sop(stdout, var_names());
+    if (product.empty()) std::fputs("1", stdout);
+    for (size_t i = 0; i < product.size(); ++i) {
+      if (i) std::fputs(".", stdout);
+      std::fputs(var_names_[static_cast<size_t>(product[i])], stdout);
+    }
     return;
   }
   int x = g.index();
   GBdd g1 = g.high();
   GBdd g0 = g.low();
-  print_reed_terms(first, GBdd::var(x).bdd_and(product), g1.bdd_xor(g0));
+  product.push_back(x);
+  print_reed_terms(first, product, g1.bdd_xor(g0));
+  product.pop_back();
   print_reed_terms(0, product, g0);
 }
 
