@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -66,6 +67,21 @@ bool is_word_char(int c) {
   return c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '\'');
 }
 
+// The line editor's reader of terminal bytes. A Ctrl-D typed while the
+// editor is not reading (a command still running, the run starting) meets
+// the terminal in its line mode, which keeps it as a NUL byte for the
+// editor's next read: that byte is taken as the Ctrl-D it was, so that the
+// end of input always ends the run.
+int terminal_getc(FILE* input) {
+  unsigned char c;
+  for (;;) {
+    ssize_t n = read(fileno(input), &c, 1);
+    if (n == 1) return c == '\0' ? 4 : c;
+    if (n < 0 && errno == EINTR) continue;
+    return EOF;
+  }
+}
+
 void set_readline_mode() {
   lexer.readline_mode = lexer.interpreter && lexer.interpreter->allow_readline() &&
                         lexer.input == stdin && isatty(fileno(stdin));
@@ -91,6 +107,7 @@ void calc_lex_init(halvic::BddInterpret* interpreter, int size) {
   lexer.interpreter = interpreter;
   set_readline_mode();
   lexer.symbols = new SymbolTable(size);
+  rl_getc_function = terminal_getc;
 }
 
 bool calc_start_input(FILE* file) {

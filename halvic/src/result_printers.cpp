@@ -17,13 +17,19 @@ size_t const REPLY_LENGTH = 80;
 void set_dnf_strings() { GBdd::set_sop_strings("1", "0", "-", ".", " + ", "", "", ""); }
 void set_cnf_strings() { GBdd::set_sop_strings("0", "1", "", "+", " . ", "-", "(", ")"); }
 
-// A line of the standard input, at most its first 80 characters kept.
+// A line of the standard input, at most its first 80 characters kept. The
+// end of input there ends the run, as it does at the prompt.
 std::string read_reply(char const* prompt) {
   std::fputs(prompt, stdout);
   std::fflush(stdout);
   std::string reply;
-  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+  int c = std::getchar();
+  for (; c != EOF && c != '\n'; c = std::getchar()) {
     if (reply.size() < REPLY_LENGTH) reply.push_back(static_cast<char>(c));
+  }
+  if (c == EOF) {
+    check_output();
+    std::exit(0);
   }
   return reply;
 }
