@@ -1,6 +1,7 @@
 // The calculator's run and the commands that the parser performs.
 #include "bdd_interpret.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,31 @@ void check_output() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) Error("can't write file '%s'", "stdout");
 }
 
+namespace {
+
+void* run(void* input) {
+  {
+    BddInterpret calculator(static_cast<FILE*>(input));
+  }
+  check_output();
+  return nullptr;
+}
+
+}  // namespace
+
+void run_calculator(FILE* input, size_t stack_size) {
+  pthread_attr_t attributes;
+  pthread_t thread;
+  if (pthread_attr_init(&attributes) == 0 &&
+      pthread_attr_setstacksize(&attributes, stack_size) == 0 &&
+      pthread_create(&thread, &attributes, run, input) == 0) {
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return;
+  }
+  run(input);  // no room for the wide stack: the deepest inputs may fail
+}
+
 BddInterpret::BddInterpret(FILE* input) : input_(input) {
   interactive_ = input == stdin && isatty(fileno(stdin));
   table_.assign(TABLE_SIZE, nullptr);
@@ -100,6 +126,19 @@ BddInterpret::BddInterpret(FILE* input) : input_(input) {
     std::fflush(stderr);
     if (!calc_start_input(input_)) break;
     if (calc_parse() == 0) break;
+  }
+}
+
+// Every entry holds diagrams, which stay roots of the collector as long as
+// the entry lives.
+BddInterpret::~BddInterpret() {
+  for (IdentInfo* entry : table_) {
+    if (!entry) continue;
+    if (ArgInfo* a = entry->is_arg()) delete a;
+    else if (ConstInfo* c = entry->is_const()) delete c;
+    else if (VarInfo* v = entry->is_var()) delete v;
+    else if (PredefFuncInfo* p = entry->is_predef_func()) delete p;
+    else if (UsrFuncInfo* u = entry->is_usr_func()) delete u;
   }
 }
 

@@ -20,6 +20,12 @@ extern char const* const HALVIC_VERSION;
 FILE* open_command_file(char const* name);
 // Flushes the standard output; a failed write ends the run with status 1.
 void check_output();
+// The whole run on the input, on a stack of its own: expressions, the
+// diagrams' recursions and the printers go as deep as the input nests or as
+// a diagram has variables (10^5 and more), far past the usual few megabytes
+// of the main stack.
+size_t const RUN_STACK_SIZE = size_t(1) << 30;
+void run_calculator(FILE* input, size_t stack_size = RUN_STACK_SIZE);
 
 enum PrintMethod { PRINT_DNF = 0, PRINT_CNF = 1, PRINT_REED = 2 };
 
@@ -37,6 +43,7 @@ class BddInterpret {
   enum { MAX_EXEC_DEPTH = 200 };
 
   explicit BddInterpret(FILE* input);
+  ~BddInterpret();
   BddInterpret(BddInterpret const&) = delete;
   BddInterpret& operator=(BddInterpret const&) = delete;
 

@@ -106,6 +106,7 @@ void calc_lex_init(halvic::BddInterpret* interpreter, int size) {
   lexer.input = interpreter->input();
   lexer.interpreter = interpreter;
   set_readline_mode();
+  delete lexer.symbols;  // a previous run's, in the same process
   lexer.symbols = new SymbolTable(size);
   rl_getc_function = terminal_getc;
 }

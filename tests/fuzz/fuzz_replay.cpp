@@ -1,5 +1,5 @@
 // Runs saved fuzz inputs through a target outside libFuzzer, each in the
-// same isolation as under the fuzzer: fuzz_replay ec_norm|rif file-or-dir...
+// same isolation as under the fuzzer: fuzz_replay ec_norm|rif|halvic file-or-dir...
 // A crash or a sanitizer report ends the process; otherwise every input is
 // named as it runs (its own output follows), and the status is 0.
 #include <dirent.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,13 +50,25 @@ bool read_file(std::string const& path, std::vector<std::uint8_t>& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "ec_norm") && std::strcmp(argv[1], "rif"))) {
-    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif file-or-dir...\n");
+  struct Target {
+    char const* name;
+    int (*run)(std::uint8_t const*, std::size_t);
+  };
+  Target const targets[] = {{"ec_norm", ec_norm_fuzz_one}, {"rif", rif_fuzz_one}, {"halvic", halvic_fuzz_one}};
+  int (*target)(std::uint8_t const*, std::size_t) = nullptr;
+  for (Target const& t : targets)
+    if (argc >= 2 && std::strcmp(argv[1], t.name) == 0) target = t.run;
+  if (!target) {
+    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif|halvic file-or-dir...\n");
     return 64;
   }
-  auto target = std::strcmp(argv[1], "ec_norm") == 0 ? ec_norm_fuzz_one : rif_fuzz_one;
   std::vector<std::string> files;
-  for (int i = 2; i < argc; i++) collect(argv[i], files);
+  // Absolute names: a target may change the working directory.
+  for (int i = 2; i < argc; i++) {
+    char* path = realpath(argv[i], nullptr);
+    collect(path ? path : argv[i], files);
+    std::free(path);
+  }
   fuzz_warm_up();
   std::vector<std::uint8_t> data;
   for (auto const& f : files) {

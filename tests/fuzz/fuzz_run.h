@@ -19,8 +19,13 @@ int fuzz_run(FuzzBody body, std::uint8_t const* data, std::size_t size);
 // that no run allocates one and frees it under the next run's feet.
 void fuzz_warm_up();
 
-// The two targets, shared by the libFuzzer entries and the replay driver.
+// When set, fopen opens only the paths it accepts and fails on the others
+// (errno ENOENT), as if they did not exist.
+extern bool (*fuzz_open_filter)(char const* path);
+
+// The targets, shared by the libFuzzer entries and the replay driver.
 int ec_norm_fuzz_one(std::uint8_t const* data, std::size_t size);
 int rif_fuzz_one(std::uint8_t const* data, std::size_t size);
+int halvic_fuzz_one(std::uint8_t const* data, std::size_t size);
 
 #endif
