@@ -65,7 +65,7 @@ class alignas(32) GBddNode {
   // (the node's position in the node memory); 0 for none.
   uint32_t next;
   uint32_t serial;
-  uint8_t gc_marked;           // set by the mark phase, cleared by the sweep
+  uint8_t gc_marked;           // unused: the collector marks in a bitmap
   uint8_t has_client_results;  // slot 1 was written since creation
   uint8_t unused[2];
   Edge else_edge;
@@ -301,11 +301,16 @@ class GBddManager : public GBddMemory {
   void grow_table();
   void fit_cache();
   void mark_from(GBddNode* root);
+  bool is_marked(Edge e) const;
+  void ready_marks();
+  void keep_closed_results();
 
   // The manager has no constructor: static storage starts it zeroed, so it is
   // usable even from clients' static initialisers (see ensure_init).
-  GBddNode** mark_stack;
-  size_t mark_stack_capacity;
+  uint64_t* mark_bits;    // one bit per record of the pages
+  size_t mark_words;
+  uint32_t* mark_queue;   // node numbers marked and not yet visited
+  size_t mark_head, mark_tail;
   friend class GBddMemory;
 };
 

@@ -173,28 +173,24 @@ GBddNode* GBddManager::new_node() {
 
 // --------------------------------------------------------------- collection
 
+// Marks in a bitmap by node number: a collection tests and sets the marks
+// of the children without touching their records, and the records of the
+// nodes to visit are fetched ahead of their turn in a queue. The order of
+// the visits does not matter: only the set of marked nodes does.
 void GBddManager::mark_from(GBddNode* root) {
-  size_t top = 0;
-  auto push = [&](GBddNode* n) {
-    if (n->gc_marked) return;
-    if (top == mark_stack_capacity) {
-      size_t capacity = mark_stack_capacity ? 2 * mark_stack_capacity : 1024;
-      GBddNode** grown =
-          static_cast<GBddNode**>(realloc(mark_stack, capacity * sizeof(GBddNode*)));
-      if (!grown) {
-        gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
-        exit(1);
-      }
-      mark_stack = grown;
-      mark_stack_capacity = capacity;
-    }
-    mark_stack[top++] = n;
+  auto push = [this](GBddNode* n) {
+    if (n == &true_leaf) return;
+    uint32_t k = number_of(n);
+    uint64_t bit = uint64_t(1) << (k & 63);
+    if (mark_bits[k >> 6] & bit) return;
+    mark_bits[k >> 6] |= bit;
+    mark_queue[mark_tail++] = k;
   };
   push(root);
-  while (top) {
-    GBddNode* n = mark_stack[--top];
-    if (n->gc_marked) continue;
-    n->gc_marked = 1;
+  size_t const ahead = 16;
+  while (mark_head < mark_tail) {
+    if (mark_head + ahead < mark_tail) __builtin_prefetch(node_at(mark_queue[mark_head + ahead]));
+    GBddNode* n = node_at(mark_queue[mark_head++]);
     if (n->is_leaf()) continue;
     push(node_of(n->then_edge));
     push(node_of(n->else_edge));
@@ -206,17 +202,64 @@ void GBddManager::mark_from(GBddNode* root) {
   }
 }
 
+bool GBddManager::is_marked(Edge e) const {
+  GBddNode const* n = node_of(e);
+  if (n == &true_leaf) return true;
+  uint32_t k = number_of(n);
+  return (mark_bits[k >> 6] >> (k & 63)) & 1;
+}
+
+// Room for one mark and one queue entry per record, all marks cleared.
+void GBddManager::ready_marks() {
+  size_t words = (pages_end + 63) / 64;
+  if (words > mark_words) {
+    void* bits = realloc(mark_bits, words * sizeof(uint64_t));
+    void* queue = bits ? realloc(mark_queue, words * 64 * sizeof(uint32_t)) : nullptr;
+    if (bits) mark_bits = static_cast<uint64_t*>(bits);
+    if (!queue) {
+      gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
+      exit(1);
+    }
+    mark_queue = static_cast<uint32_t*>(queue);
+    mark_words = words;
+  }
+  memset(mark_bits, 0, mark_words * sizeof(uint64_t));
+  mark_head = mark_tail = 0;
+}
+
+// The computed table loses every entry that names a node about to be freed,
+// and every entry of an operation whose recomputation could build nodes
+// other than those of its result. What stays are conjunctions, exclusive
+// ors and if-then-elses between surviving nodes: each node such a recursion
+// builds is a node of its result, so recomputing an entry whose result
+// survives finds every node in the table and allocates nothing. Keeping the
+// entry changes no allocation, no serial number and no later collection;
+// it only spares an operation that a collection interrupts its work so far.
+void GBddManager::keep_closed_results() {
+  if (!cache) return;
+  Edge const operand_bits = (Edge(1) << 56) - 1;
+  auto alive = [this](Edge e) { return is_marked(e); };
+  for (size_t k = 0, n = static_cast<size_t>(cache_mask) + 1; k < n; ++k) {
+    GBddCacheEntry& x = cache[k];
+    if (!x.a) continue;
+    Edge op = x.c >> 56;
+    bool keep = (op == op_and || op == op_xor || op == op_ite) && alive(x.a) && alive(x.b) &&
+                alive(x.result) && (op != op_ite || alive(x.c & operand_bits));
+    if (!keep) x.a = 0;  // no key has a null first operand
+  }
+}
+
 int GBddManager::garbage_collect() {
   long long memory = mem_size();
   if (memory == 0) return 0;
   gbdd_verbose("GBdd garbage collect ... ");
   ++generation;
-  cache_clear();
 
+  ready_marks();
   GBdd* sentinel = &GBdd::live_list_;
   for (GBdd* h = sentinel->next_; h != sentinel; h = h->next_)
     if (h->value_) mark_from(GBdd::node(h->value_));
-  true_leaf.gc_marked = 0;
+  keep_closed_results();
 
   // Sweep the pages in one pass; the chains are rebuilt from the survivors and
   // the free list from every free record, in address order. The new
@@ -230,8 +273,7 @@ int GBddManager::garbage_collect() {
     if (n->index == GBddNode::free_index()) {
       n->next = free_list;
       free_list = k;
-    } else if (n->gc_marked) {
-      n->gc_marked = 0;
+    } else if ((mark_bits[k >> 6] >> (k & 63)) & 1) {
       size_t b = bucket_of(n);
       n->next = buckets[b];
       buckets[b] = k;
