@@ -110,23 +110,17 @@ class GBddMemory {
   int add_page();
   GBddNode* node_at(uint32_t k) const { return nodes + k; }
   uint32_t number_of(GBddNode const* n) const { return static_cast<uint32_t>(n - nodes); }
-  GBddNode* get_free() {
-    if (!free_list) return nullptr;
-    GBddNode* n = node_at(free_list);
-    free_list = n->next;
-    ++alloc_count;
-    return n;
-  }
-  void put_free(GBddNode* n) {
-    n->index = GBddNode::free_index();
-    n->next = free_list;
-    free_list = number_of(n);
-  }
   void free_pages();
 
   int page_count;
   int page_size;
+  // The next free record, 0 when there is none. The free records are those
+  // whose mark is clear, taken in address order from free_list up to
+  // free_end, then from the waiting range (a collection followed by a new
+  // page: the new page's records come first).
   uint32_t free_list;
+  uint32_t free_end;
+  uint32_t waiting_begin, waiting_end;
   long long alloc_count;
 
   // The reserved ranges: node records, and their cold records at the same
@@ -149,6 +143,20 @@ class GBddManager : public GBddMemory {
   // Memory and collection.
   GBddNode* new_node();
   int garbage_collect();
+  // A record of the free sequence, marked in use; null when there is none.
+  // A record freed by the last collection leaves its chain only now.
+  GBddNode* get_free() {
+    uint32_t k = free_list;
+    if (!k) return nullptr;
+    mark_bits[k >> 6] |= uint64_t(1) << (k & 63);
+    next_free(k + 1);
+    ++alloc_count;
+    GBddNode* n = node_at(k);
+    if (n->index != GBddNode::free_index()) unlink(n, k);
+    return n;
+  }
+  // In use: marked by the last collection or allocated since.
+  bool in_use_record(uint32_t k) const { return (mark_bits[k >> 6] >> (k & 63)) & 1; }
 
   // Construction.
   static Edge make_edge(GBddNode* n, bool boolean, bool complemented) {
@@ -302,12 +310,15 @@ class GBddManager : public GBddMemory {
   void fit_cache();
   void mark_from(GBddNode* root);
   bool is_marked(Edge e) const;
+  void fit_marks();
   void ready_marks();
   void keep_closed_results();
+  void next_free(uint32_t from);
+  void unlink(GBddNode* n, uint32_t k);
 
   // The manager has no constructor: static storage starts it zeroed, so it is
   // usable even from clients' static initialisers (see ensure_init).
-  uint64_t* mark_bits;    // one bit per record of the pages
+  uint64_t* mark_bits;    // one bit per record of the pages: in use
   size_t mark_words;
   uint32_t* mark_queue;   // node numbers marked and not yet visited
   size_t mark_head, mark_tail;

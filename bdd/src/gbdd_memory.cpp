@@ -20,7 +20,7 @@ constexpr size_t commit_step = size_t(1) << 15;  // records
 
 void GBddMemory::reset() {
   page_count = 0;
-  free_list = 0;
+  free_list = free_end = waiting_begin = waiting_end = 0;
   alloc_count = 0;
   pages_end = 1;
   init(GBddManager::default_page_size);
@@ -65,16 +65,20 @@ int GBddMemory::add_page() {
     committed = target;
   }
   uint32_t first = static_cast<uint32_t>(pages_end);
-  uint32_t last = static_cast<uint32_t>(pages_end + size - 1);
-  for (uint32_t k = first; k <= last; ++k) {
+  uint32_t end = static_cast<uint32_t>(pages_end + size);
+  for (uint32_t k = first; k < end; ++k) {
     GBddNode* n = node_at(k);
     n->index = GBddNode::free_index();
     n->gc_marked = 0;
-    n->next = k + 1;
+    n->next = 0;
   }
-  // Nodes already on the free list stay on it, after the new page's.
-  node_at(last)->next = free_list;
+  // Records already free stay so, after the new page's.
+  if (free_list) {
+    waiting_begin = free_list;
+    waiting_end = free_end;
+  }
   free_list = first;
+  free_end = end;
   pages_end += size;
   ++page_count;
   return 1;
@@ -89,7 +93,7 @@ void GBddMemory::free_pages() {
   committed = 0;
   page_count = 0;
   pages_end = 1;
-  free_list = 0;
+  free_list = free_end = waiting_begin = waiting_end = 0;
 }
 
 // ---------------------------------------------------- tables sized to nodes
@@ -157,6 +161,7 @@ GBddNode* GBddManager::new_node() {
   GBddNode* n = get_free();
   if (!n) {
     if (garbage_collect() < 10 && add_page()) {
+      fit_marks();
       grow_table();
       fit_cache();
     }
@@ -187,7 +192,7 @@ void GBddManager::mark_from(GBddNode* root) {
     mark_queue[mark_tail++] = k;
   };
   push(root);
-  size_t const ahead = 16;
+  size_t const ahead = 64;
   while (mark_head < mark_tail) {
     if (mark_head + ahead < mark_tail) __builtin_prefetch(node_at(mark_queue[mark_head + ahead]));
     GBddNode* n = node_at(mark_queue[mark_head++]);
@@ -209,22 +214,62 @@ bool GBddManager::is_marked(Edge e) const {
   return (mark_bits[k >> 6] >> (k & 63)) & 1;
 }
 
-// Room for one mark and one queue entry per record, all marks cleared.
-void GBddManager::ready_marks() {
+// Room for one mark and one queue entry per record; new marks are clear.
+void GBddManager::fit_marks() {
   size_t words = (pages_end + 63) / 64;
-  if (words > mark_words) {
-    void* bits = realloc(mark_bits, words * sizeof(uint64_t));
-    void* queue = bits ? realloc(mark_queue, words * 64 * sizeof(uint32_t)) : nullptr;
-    if (bits) mark_bits = static_cast<uint64_t*>(bits);
-    if (!queue) {
-      gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
-      exit(1);
-    }
-    mark_queue = static_cast<uint32_t*>(queue);
-    mark_words = words;
+  if (words <= mark_words) return;
+  size_t capacity = mark_words ? mark_words : 1;
+  while (capacity < words) capacity *= 2;
+  void* bits = realloc(mark_bits, capacity * sizeof(uint64_t));
+  if (bits) mark_bits = static_cast<uint64_t*>(bits);
+  void* queue = bits ? realloc(mark_queue, capacity * 64 * sizeof(uint32_t)) : nullptr;
+  if (!queue) {
+    gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
+    exit(1);
   }
+  mark_queue = static_cast<uint32_t*>(queue);
+  memset(mark_bits + mark_words, 0, (capacity - mark_words) * sizeof(uint64_t));
+  mark_words = capacity;
+}
+
+void GBddManager::ready_marks() {
+  fit_marks();
   memset(mark_bits, 0, mark_words * sizeof(uint64_t));
   mark_head = mark_tail = 0;
+}
+
+// The first record at or after from whose mark is clear, in the current
+// range and then in the waiting one.
+void GBddManager::next_free(uint32_t from) {
+  for (;;) {
+    uint32_t k = from;
+    while (k < free_end) {
+      uint64_t clear = ~mark_bits[k >> 6] & (~uint64_t(0) << (k & 63));
+      if (clear) {
+        k = (k & ~63u) + static_cast<uint32_t>(__builtin_ctzll(clear));
+        break;
+      }
+      k = (k | 63u) + 1;
+    }
+    if (k < free_end) {
+      free_list = k;
+      return;
+    }
+    if (!waiting_end) {
+      free_list = 0;
+      return;
+    }
+    from = waiting_begin;
+    free_end = waiting_end;
+    waiting_begin = waiting_end = 0;
+  }
+}
+
+// Takes a record freed by a collection out of the chain it still is in.
+void GBddManager::unlink(GBddNode* n, uint32_t k) {
+  uint32_t* link = &buckets[bucket_of(n)];
+  while (*link != k) link = &node_at(*link)->next;
+  *link = n->next;
 }
 
 // The computed table loses every entry that names a node about to be freed,
@@ -261,29 +306,17 @@ int GBddManager::garbage_collect() {
     if (h->value_) mark_from(GBdd::node(h->value_));
   keep_closed_results();
 
-  // Sweep the pages in one pass; the chains are rebuilt from the survivors and
-  // the free list from every free record, in address order. The new
-  // generation alone empties every unary slot 0.
-  memset(buckets, 0, static_cast<size_t>(hash_size) * sizeof(uint32_t));
-  table_count = 0;
-  free_list = 0;
-  long long freed = 0;
-  for (uint32_t k = static_cast<uint32_t>(pages_end - 1); k >= 1; --k) {
-    GBddNode* n = node_at(k);
-    if (n->index == GBddNode::free_index()) {
-      n->next = free_list;
-      free_list = k;
-    } else if ((mark_bits[k >> 6] >> (k & 63)) & 1) {
-      size_t b = bucket_of(n);
-      n->next = buckets[b];
-      buckets[b] = k;
-      ++table_count;
-    } else {
-      put_free(n);
-      ++freed;
-    }
-  }
-  in_use -= freed;
+  // Nothing is swept: a record whose mark is now clear is free, and leaves
+  // its chain when it is taken again (lookups pass over it until then). The
+  // free records are taken in address order. The new generation alone
+  // empties every unary slot 0.
+  long long marked = static_cast<long long>(mark_tail);
+  long long freed = in_use - marked;
+  in_use = marked;
+  table_count = marked;
+  waiting_begin = waiting_end = 0;
+  free_end = static_cast<uint32_t>(pages_end);
+  next_free(1);
 
   int percent = static_cast<int>(freed * 100 / memory);
   gbdd_verbose("done : %d%% (%lld on %lld)\n", percent, freed, memory);
