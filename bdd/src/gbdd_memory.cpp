@@ -306,12 +306,29 @@ int GBddManager::garbage_collect() {
     if (h->value_) mark_from(GBdd::node(h->value_));
   keep_closed_results();
 
-  // Nothing is swept: a record whose mark is now clear is free, and leaves
-  // its chain when it is taken again (lookups pass over it until then). The
-  // free records are taken in address order. The new generation alone
-  // empties every unary slot 0.
+  // A record whose mark is now clear is free; the free records are taken in
+  // address order. When nearly all of the nodes survive (the collections
+  // that add a page, and come again a page later), nothing is swept: a freed
+  // record leaves its chain only when it is taken again (lookups pass over
+  // it until then), so that the collection costs the live nodes. Otherwise
+  // one pass over the pages rebuilds the chains from the survivors, cheaper
+  // than taking each of many freed records out of its chain. The new
+  // generation alone empties every unary slot 0.
   long long marked = static_cast<long long>(mark_tail);
   long long freed = in_use - marked;
+  if (freed * 8 >= marked) {
+    memset(buckets, 0, static_cast<size_t>(hash_size) * sizeof(uint32_t));
+    for (uint32_t k = static_cast<uint32_t>(pages_end - 1); k >= 1; --k) {
+      GBddNode* n = node_at(k);
+      if (in_use_record(k)) {
+        size_t b = bucket_of(n);
+        n->next = buckets[b];
+        buckets[b] = k;
+      } else {
+        n->index = GBddNode::free_index();
+      }
+    }
+  }
   in_use = marked;
   table_count = marked;
   waiting_begin = waiting_end = 0;
