@@ -56,9 +56,13 @@ void StringTape::init(int buckets) {
   free_bytes_ = STapePage::STAPE_PAGE_USED;
 }
 
+int StringTape::hash_code(const char* s) const {
+  return static_cast<int>(raw_hash(s) % static_cast<unsigned>(bucket_count_));
+}
+
 // Low four bits of each character; the first group packs seven characters,
 // every later group eight, and the groups are summed with wrap-around.
-int StringTape::hash_code(const char* s) const {
+unsigned StringTape::raw_hash(const char* s) {
   unsigned group = 0, total = 0, countdown = 8;
   for (; *s != '\0'; ++s) {
     unsigned bits = static_cast<unsigned>(static_cast<signed char>(*s)) & 0xFu;
@@ -70,7 +74,30 @@ int StringTape::hash_code(const char* s) const {
       group = (group << 4) | bits;
     }
   }
-  return static_cast<int>((total + group) % static_cast<unsigned>(bucket_count_));
+  return total + group;
+}
+
+// More than two texts a chain on average: twice as many chains, and every
+// text moves to its new one. Nothing depends on the order in a chain.
+void StringTape::grow() {
+  int count = 2 * bucket_count_ + 1;
+  STapeHashItem** fresh = new STapeHashItem*[count]();
+  int occupied = 0;
+  for (int b = 0; b < bucket_count_; ++b) {
+    STapeHashItem* cell = buckets_[b];
+    while (cell != nullptr) {
+      STapeHashItem* next = cell->next;
+      STapeHashItem*& head = fresh[raw_hash(cell->string) % static_cast<unsigned>(count)];
+      if (head == nullptr) ++occupied;
+      cell->next = head;
+      head = cell;
+      cell = next;
+    }
+  }
+  delete[] buckets_;
+  buckets_ = fresh;
+  bucket_count_ = count;
+  occupied_ = occupied;
 }
 
 STapeHashItem* StringTape::search(STapeHashItem* chain, const char* s) const {
@@ -94,6 +121,7 @@ STapeHashItem* StringTape::internal_add(const char* s) {
   ++string_count_;
   STapeHashItem* cell = new STapeHashItem{copy, string_count_, buckets_[h]};
   buckets_[h] = cell;
+  if (string_count_ > 2 * bucket_count_ && bucket_count_ < (1 << 28)) grow();
   return cell;
 }
 

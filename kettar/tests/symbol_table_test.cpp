@@ -60,6 +60,24 @@ TEST(StringTape, HashCodes) {
   EXPECT_EQ(tape.hash_code("\xf1"), 1);
 }
 
+// The chains grow with the texts: their number doubles once they hold more
+// than two texts each on average, and every text is still found.
+TEST(StringTape, GrowsWithItsLoad) {
+  SymbolTable t;
+  int const n = 4 * StringTape::DEFAULT_BUCKETS;
+  for (int i = 1; i <= n; ++i) ASSERT_EQ(t.add("v%d", i), i);
+  EXPECT_GT(t.tape().bucket_count(), 2 * StringTape::DEFAULT_BUCKETS);
+  EXPECT_LE(t.tape().string_count(), 2 * t.tape().bucket_count());
+  EXPECT_LE(t.tape().longest_chain(), 64);
+  for (int i = 1; i <= n; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "v%d", i);
+    ASSERT_EQ(t.find("%s", name), i);
+    ASSERT_STREQ(t[i], name);
+  }
+  EXPECT_EQ(t.find("absent"), 0);
+}
+
 TEST(SymbolTable, CollidingTextsAreToldApart) {
   SymbolTable t;
   EXPECT_EQ(t.tape().hash_code("a"), t.tape().hash_code("q"));

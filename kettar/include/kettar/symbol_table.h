@@ -55,6 +55,8 @@ class StringTape {
 
  private:
   void release();
+  static unsigned raw_hash(const char* s);
+  void grow();
 
   STapeHashItem** buckets_;
   int bucket_count_;
