@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <vector>
 
 #include "bdd/gbdd.h"
 
@@ -64,7 +65,7 @@ class alignas(32) GBddNode {
   // (the node's position in the node memory); 0 for none.
   uint32_t next;
   uint32_t serial;
-  uint8_t gc_marked;           // set by the mark phase, cleared by the sweep
+  uint8_t gc_marked;           // unused: the collector marks in a bitmap
   uint8_t has_client_results;  // slot 1 was written since creation
   uint8_t unused[2];
   Edge else_edge;
@@ -109,23 +110,17 @@ class GBddMemory {
   int add_page();
   GBddNode* node_at(uint32_t k) const { return nodes + k; }
   uint32_t number_of(GBddNode const* n) const { return static_cast<uint32_t>(n - nodes); }
-  GBddNode* get_free() {
-    if (!free_list) return nullptr;
-    GBddNode* n = node_at(free_list);
-    free_list = n->next;
-    ++alloc_count;
-    return n;
-  }
-  void put_free(GBddNode* n) {
-    n->index = GBddNode::free_index();
-    n->next = free_list;
-    free_list = number_of(n);
-  }
   void free_pages();
 
   int page_count;
   int page_size;
+  // The next free record, 0 when there is none. The free records are those
+  // whose mark is clear, taken in address order from free_list up to
+  // free_end, then from the waiting range (a collection followed by a new
+  // page: the new page's records come first).
   uint32_t free_list;
+  uint32_t free_end;
+  uint32_t waiting_begin, waiting_end;
   long long alloc_count;
 
   // The reserved ranges: node records, and their cold records at the same
@@ -148,6 +143,20 @@ class GBddManager : public GBddMemory {
   // Memory and collection.
   GBddNode* new_node();
   int garbage_collect();
+  // A record of the free sequence, marked in use; null when there is none.
+  // A record freed by the last collection leaves its chain only now.
+  GBddNode* get_free() {
+    uint32_t k = free_list;
+    if (!k) return nullptr;
+    mark_bits[k >> 6] |= uint64_t(1) << (k & 63);
+    next_free(k + 1);
+    ++alloc_count;
+    GBddNode* n = node_at(k);
+    if (n->index != GBddNode::free_index()) unlink(n, k);
+    return n;
+  }
+  // In use: marked by the last collection or allocated since.
+  bool in_use_record(uint32_t k) const { return (mark_bits[k >> 6] >> (k & 63)) & 1; }
 
   // Construction.
   static Edge make_edge(GBddNode* n, bool boolean, bool complemented) {
@@ -300,11 +309,19 @@ class GBddManager : public GBddMemory {
   void grow_table();
   void fit_cache();
   void mark_from(GBddNode* root);
+  bool is_marked(Edge e) const;
+  void fit_marks();
+  void ready_marks();
+  void keep_closed_results();
+  void next_free(uint32_t from);
+  void unlink(GBddNode* n, uint32_t k);
 
   // The manager has no constructor: static storage starts it zeroed, so it is
   // usable even from clients' static initialisers (see ensure_init).
-  GBddNode** mark_stack;
-  size_t mark_stack_capacity;
+  uint64_t* mark_bits;    // one bit per record of the pages: in use
+  size_t mark_words;
+  uint32_t* mark_queue;   // node numbers marked and not yet visited
+  size_t mark_head, mark_tail;
   friend class GBddMemory;
 };
 
@@ -318,6 +335,25 @@ inline bool is_leaf_edge(Edge e) { return node_of(e)->is_leaf(); }
 inline Edge then_of(Edge e) { return node_of(e)->then_edge ^ (e & 1); }
 inline Edge else_of(Edge e) { return node_of(e)->else_edge ^ (e & 1); }
 inline bool same_node(Edge a, Edge b) { return (a ^ b) <= 1; }
+
+// Visits every node reachable from root that does not carry the traversal
+// mark yet, marking it: each node before its successors, the then side
+// first. The pending nodes are on a stack of its own, as deep as need be.
+template <typename Visit>
+void gbdd_visit_unmarked(GBddNode* root, int mark, Visit visit) {
+  std::vector<GBddNode*> stack{root};
+  while (!stack.empty()) {
+    GBddNode* n = stack.back();
+    stack.pop_back();
+    GBddNodeCold* c = gbdd_manager.cold_ready(n);
+    if (c->traversal_mark == mark) continue;
+    c->traversal_mark = mark;
+    visit(n);
+    if (n->is_leaf()) continue;
+    stack.push_back(node_of(n->else_edge));
+    stack.push_back(node_of(n->then_edge));
+  }
+}
 
 // Statistics for the benchmarks and the white-box tests.
 long long gbdd_peak_nodes();

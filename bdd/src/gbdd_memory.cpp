@@ -20,7 +20,7 @@ constexpr size_t commit_step = size_t(1) << 15;  // records
 
 void GBddMemory::reset() {
   page_count = 0;
-  free_list = 0;
+  free_list = free_end = waiting_begin = waiting_end = 0;
   alloc_count = 0;
   pages_end = 1;
   init(GBddManager::default_page_size);
@@ -65,16 +65,20 @@ int GBddMemory::add_page() {
     committed = target;
   }
   uint32_t first = static_cast<uint32_t>(pages_end);
-  uint32_t last = static_cast<uint32_t>(pages_end + size - 1);
-  for (uint32_t k = first; k <= last; ++k) {
+  uint32_t end = static_cast<uint32_t>(pages_end + size);
+  for (uint32_t k = first; k < end; ++k) {
     GBddNode* n = node_at(k);
     n->index = GBddNode::free_index();
     n->gc_marked = 0;
-    n->next = k + 1;
+    n->next = 0;
   }
-  // Nodes already on the free list stay on it, after the new page's.
-  node_at(last)->next = free_list;
+  // Records already free stay so, after the new page's.
+  if (free_list) {
+    waiting_begin = free_list;
+    waiting_end = free_end;
+  }
   free_list = first;
+  free_end = end;
   pages_end += size;
   ++page_count;
   return 1;
@@ -89,7 +93,7 @@ void GBddMemory::free_pages() {
   committed = 0;
   page_count = 0;
   pages_end = 1;
-  free_list = 0;
+  free_list = free_end = waiting_begin = waiting_end = 0;
 }
 
 // ---------------------------------------------------- tables sized to nodes
@@ -157,6 +161,7 @@ GBddNode* GBddManager::new_node() {
   GBddNode* n = get_free();
   if (!n) {
     if (garbage_collect() < 10 && add_page()) {
+      fit_marks();
       grow_table();
       fit_cache();
     }
@@ -173,28 +178,24 @@ GBddNode* GBddManager::new_node() {
 
 // --------------------------------------------------------------- collection
 
+// Marks in a bitmap by node number: a collection tests and sets the marks
+// of the children without touching their records, and the records of the
+// nodes to visit are fetched ahead of their turn in a queue. The order of
+// the visits does not matter: only the set of marked nodes does.
 void GBddManager::mark_from(GBddNode* root) {
-  size_t top = 0;
-  auto push = [&](GBddNode* n) {
-    if (n->gc_marked) return;
-    if (top == mark_stack_capacity) {
-      size_t capacity = mark_stack_capacity ? 2 * mark_stack_capacity : 1024;
-      GBddNode** grown =
-          static_cast<GBddNode**>(realloc(mark_stack, capacity * sizeof(GBddNode*)));
-      if (!grown) {
-        gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
-        exit(1);
-      }
-      mark_stack = grown;
-      mark_stack_capacity = capacity;
-    }
-    mark_stack[top++] = n;
+  auto push = [this](GBddNode* n) {
+    if (n == &true_leaf) return;
+    uint32_t k = number_of(n);
+    uint64_t bit = uint64_t(1) << (k & 63);
+    if (mark_bits[k >> 6] & bit) return;
+    mark_bits[k >> 6] |= bit;
+    mark_queue[mark_tail++] = k;
   };
   push(root);
-  while (top) {
-    GBddNode* n = mark_stack[--top];
-    if (n->gc_marked) continue;
-    n->gc_marked = 1;
+  size_t const ahead = 64;
+  while (mark_head < mark_tail) {
+    if (mark_head + ahead < mark_tail) __builtin_prefetch(node_at(mark_queue[mark_head + ahead]));
+    GBddNode* n = node_at(mark_queue[mark_head++]);
     if (n->is_leaf()) continue;
     push(node_of(n->then_edge));
     push(node_of(n->else_edge));
@@ -206,42 +207,133 @@ void GBddManager::mark_from(GBddNode* root) {
   }
 }
 
+bool GBddManager::is_marked(Edge e) const {
+  GBddNode const* n = node_of(e);
+  if (n == &true_leaf) return true;
+  uint32_t k = number_of(n);
+  return (mark_bits[k >> 6] >> (k & 63)) & 1;
+}
+
+// Room for one mark and one queue entry per record; new marks are clear.
+void GBddManager::fit_marks() {
+  size_t words = (pages_end + 63) / 64;
+  if (words <= mark_words) return;
+  size_t capacity = mark_words ? mark_words : 1;
+  while (capacity < words) capacity *= 2;
+  void* bits = realloc(mark_bits, capacity * sizeof(uint64_t));
+  if (bits) mark_bits = static_cast<uint64_t*>(bits);
+  void* queue = bits ? realloc(mark_queue, capacity * 64 * sizeof(uint32_t)) : nullptr;
+  if (!queue) {
+    gbdd_internal_error("GBddManager::garbage_collect : no memory to mark nodes");
+    exit(1);
+  }
+  mark_queue = static_cast<uint32_t*>(queue);
+  memset(mark_bits + mark_words, 0, (capacity - mark_words) * sizeof(uint64_t));
+  mark_words = capacity;
+}
+
+void GBddManager::ready_marks() {
+  fit_marks();
+  memset(mark_bits, 0, mark_words * sizeof(uint64_t));
+  mark_head = mark_tail = 0;
+}
+
+// The first record at or after from whose mark is clear, in the current
+// range and then in the waiting one.
+void GBddManager::next_free(uint32_t from) {
+  for (;;) {
+    uint32_t k = from;
+    while (k < free_end) {
+      uint64_t clear = ~mark_bits[k >> 6] & (~uint64_t(0) << (k & 63));
+      if (clear) {
+        k = (k & ~63u) + static_cast<uint32_t>(__builtin_ctzll(clear));
+        break;
+      }
+      k = (k | 63u) + 1;
+    }
+    if (k < free_end) {
+      free_list = k;
+      return;
+    }
+    if (!waiting_end) {
+      free_list = 0;
+      return;
+    }
+    from = waiting_begin;
+    free_end = waiting_end;
+    waiting_begin = waiting_end = 0;
+  }
+}
+
+// Takes a record freed by a collection out of the chain it still is in.
+void GBddManager::unlink(GBddNode* n, uint32_t k) {
+  uint32_t* link = &buckets[bucket_of(n)];
+  while (*link != k) link = &node_at(*link)->next;
+  *link = n->next;
+}
+
+// The computed table loses every entry that names a node about to be freed,
+// and every entry of an operation whose recomputation could build nodes
+// other than those of its result. What stays are conjunctions, exclusive
+// ors and if-then-elses between surviving nodes: each node such a recursion
+// builds is a node of its result, so recomputing an entry whose result
+// survives finds every node in the table and allocates nothing. Keeping the
+// entry changes no allocation, no serial number and no later collection;
+// it only spares an operation that a collection interrupts its work so far.
+void GBddManager::keep_closed_results() {
+  if (!cache) return;
+  Edge const operand_bits = (Edge(1) << 56) - 1;
+  auto alive = [this](Edge e) { return is_marked(e); };
+  for (size_t k = 0, n = static_cast<size_t>(cache_mask) + 1; k < n; ++k) {
+    GBddCacheEntry& x = cache[k];
+    if (!x.a) continue;
+    Edge op = x.c >> 56;
+    bool keep = (op == op_and || op == op_xor || op == op_ite) && alive(x.a) && alive(x.b) &&
+                alive(x.result) && (op != op_ite || alive(x.c & operand_bits));
+    if (!keep) x.a = 0;  // no key has a null first operand
+  }
+}
+
 int GBddManager::garbage_collect() {
   long long memory = mem_size();
   if (memory == 0) return 0;
   gbdd_verbose("GBdd garbage collect ... ");
   ++generation;
-  cache_clear();
 
+  ready_marks();
   GBdd* sentinel = &GBdd::live_list_;
   for (GBdd* h = sentinel->next_; h != sentinel; h = h->next_)
     if (h->value_) mark_from(GBdd::node(h->value_));
-  true_leaf.gc_marked = 0;
+  keep_closed_results();
 
-  // Sweep the pages in one pass; the chains are rebuilt from the survivors and
-  // the free list from every free record, in address order. The new
+  // A record whose mark is now clear is free; the free records are taken in
+  // address order. When nearly all of the nodes survive (the collections
+  // that add a page, and come again a page later), nothing is swept: a freed
+  // record leaves its chain only when it is taken again (lookups pass over
+  // it until then), so that the collection costs the live nodes. Otherwise
+  // one pass over the pages rebuilds the chains from the survivors, cheaper
+  // than taking each of many freed records out of its chain. The new
   // generation alone empties every unary slot 0.
-  memset(buckets, 0, static_cast<size_t>(hash_size) * sizeof(uint32_t));
-  table_count = 0;
-  free_list = 0;
-  long long freed = 0;
-  for (uint32_t k = static_cast<uint32_t>(pages_end - 1); k >= 1; --k) {
-    GBddNode* n = node_at(k);
-    if (n->index == GBddNode::free_index()) {
-      n->next = free_list;
-      free_list = k;
-    } else if (n->gc_marked) {
-      n->gc_marked = 0;
-      size_t b = bucket_of(n);
-      n->next = buckets[b];
-      buckets[b] = k;
-      ++table_count;
-    } else {
-      put_free(n);
-      ++freed;
+  long long marked = static_cast<long long>(mark_tail);
+  long long freed = in_use - marked;
+  if (freed * 8 >= marked) {
+    memset(buckets, 0, static_cast<size_t>(hash_size) * sizeof(uint32_t));
+    for (uint32_t k = static_cast<uint32_t>(pages_end - 1); k >= 1; --k) {
+      GBddNode* n = node_at(k);
+      if (in_use_record(k)) {
+        size_t b = bucket_of(n);
+        n->next = buckets[b];
+        buckets[b] = k;
+      } else {
+        n->index = GBddNode::free_index();
+      }
     }
   }
-  in_use -= freed;
+  in_use = marked;
+  table_count = marked;
+  waiting_begin = waiting_end = 0;
+  free_end = static_cast<uint32_t>(pages_end);
+  next_free(1);
 
   int percent = static_cast<int>(freed * 100 / memory);
   gbdd_verbose("done : %d%% (%lld on %lld)\n", percent, freed, memory);

@@ -22,7 +22,7 @@ Edge GBddManager::find_node(int i, Edge h, Edge l) {
   }
   for (uint32_t k = buckets[node_bucket(i, h, l)]; k;) {
     GBddNode* n = node_at(k);
-    if (n->then_edge == h && n->else_edge == l && n->index == i)
+    if (n->then_edge == h && n->else_edge == l && n->index == i && in_use_record(k))
       return make_edge(n, boolean, complemented);
     k = n->next;
   }
@@ -46,7 +46,8 @@ Edge GBddManager::get_leaf(void* v) {
   if (v == false_value) return false_edge;
   for (uint32_t k = buckets[leaf_bucket(v)]; k;) {
     GBddNode* n = node_at(k);
-    if (n->index == GBddNode::leaf_index() && n->leaf_value() == v) return reinterpret_cast<Edge>(n);
+    if (n->index == GBddNode::leaf_index() && n->leaf_value() == v && in_use_record(k))
+      return reinterpret_cast<Edge>(n);
     k = n->next;
   }
   GBddNode* n = new_node();

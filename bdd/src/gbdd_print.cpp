@@ -1,6 +1,7 @@
 // Text forms of a diagram: program form, sideways tree, sum of products and
 // a dump of the node records.
 #include <string>
+#include <vector>
 
 #include "gbdd_manager.h"
 
@@ -22,86 +23,147 @@ void tabule(FILE* s, int depth) {
   for (int k = 0; k < depth; ++k) fputs("|   ", s);
 }
 
-void rec_print_if(FILE* s, GBdd const& f, GBdd::LeafPrinter lp, int depth) {
-  tabule(s, depth);
-  if (f.is_leaf()) {
-    lp(s, f.leaf_value());
-    return;
+// The printers walk on stacks of their own: a diagram has as many levels as
+// variables. Each frame goes through the stages of the plain recursion.
+
+void rec_print_if(FILE* s, GBdd const& root, GBdd::LeafPrinter lp) {
+  struct Frame {
+    GBdd f;
+    int depth;
+    int stage;  // 0: new, 1: then side printed, 2: else side printed
+  };
+  std::vector<Frame> stack{{root, 0, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    GBdd f = top.f;
+    int depth = top.depth;
+    if (top.stage == 0) {
+      tabule(s, depth);
+      if (f.is_leaf()) {
+        lp(s, f.leaf_value());
+        stack.pop_back();
+        continue;
+      }
+      fprintf(s, "if(%d)\n", f.index());
+      top.stage = 1;
+      stack.push_back({f.high(), depth + 1, 0});
+    } else if (top.stage == 1) {
+      tabule(s, depth);
+      fputs("else\n", s);
+      top.stage = 2;
+      stack.push_back({f.low(), depth + 1, 0});
+    } else {
+      tabule(s, depth);
+      fputs("fi\n", s);
+      stack.pop_back();
+    }
   }
-  fprintf(s, "if(%d)\n", f.index());
-  rec_print_if(s, f.high(), lp, depth + 1);
-  tabule(s, depth);
-  fputs("else\n", s);
-  rec_print_if(s, f.low(), lp, depth + 1);
-  tabule(s, depth);
-  fputs("fi\n", s);
 }
 
 enum class Reached { root, as_then, as_else };
 
 // The prefix grows with the depth, so it lives in a string, not a fixed buffer.
-void rec_print_tree(FILE* s, GBdd const& f, GBdd::LeafPrinter lp, std::string& prefix,
-                    Reached how) {
-  if (f.is_leaf()) {
-    fputs(prefix.c_str(), s);
-    if (how != Reached::root) fputs("|- ", s);
-    lp(s, f.leaf_value());
-    return;
+void rec_print_tree(FILE* s, GBdd const& root, GBdd::LeafPrinter lp) {
+  struct Frame {
+    GBdd f;
+    Reached how;
+    size_t k;   // the prefix's length on entry
+    int stage;  // 0: new, 1: then side printed, 2: else side printed
+  };
+  std::string prefix;
+  std::vector<Frame> stack{{root, Reached::root, 0, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    GBdd f = top.f;
+    Reached how = top.how;
+    if (top.stage == 0) {
+      if (f.is_leaf()) {
+        fputs(prefix.c_str(), s);
+        if (how != Reached::root) fputs("|- ", s);
+        lp(s, f.leaf_value());
+        stack.pop_back();
+        continue;
+      }
+      top.k = prefix.size();
+      if (how == Reached::as_then) prefix += "   ";
+      if (how == Reached::as_else) prefix += "|  ";
+      top.stage = 1;
+      stack.push_back({f.high(), Reached::as_then, 0, 0});
+    } else if (top.stage == 1) {
+      prefix.resize(top.k);
+      fputs(prefix.c_str(), s);
+      if (how != Reached::root) fputs("|- ", s);
+      fprintf(s, "%d\n", f.index());
+      if (how == Reached::as_then) prefix += "|  ";
+      if (how == Reached::as_else) prefix += "   ";
+      top.stage = 2;
+      stack.push_back({f.low(), Reached::as_else, 0, 0});
+    } else {
+      prefix.resize(top.k);
+      stack.pop_back();
+    }
   }
-  size_t k = prefix.size();
-  if (how == Reached::as_then) prefix += "   ";
-  if (how == Reached::as_else) prefix += "|  ";
-  rec_print_tree(s, f.high(), lp, prefix, Reached::as_then);
-  prefix.resize(k);
-  fputs(prefix.c_str(), s);
-  if (how != Reached::root) fputs("|- ", s);
-  fprintf(s, "%d\n", f.index());
-  if (how == Reached::as_then) prefix += "|  ";
-  if (how == Reached::as_else) prefix += "   ";
-  rec_print_tree(s, f.low(), lp, prefix, Reached::as_else);
-  prefix.resize(k);
 }
 
-void rec_print_sop(FILE* s, GBdd const& f, GBdd::NameFunction n, std::string& product) {
-  if (f.is_true()) {
-    if (!first_product) fprintf(s, "%s", sop_strings[4]);
-    first_product = 0;
-    fprintf(s, "%s%s%s", sop_strings[6], product.c_str(), sop_strings[7]);
-    return;
+void rec_print_sop(FILE* s, GBdd const& root, GBdd::NameFunction n) {
+  struct Frame {
+    GBdd f, h, l, c;
+    size_t k;   // the product's length on entry
+    int stage;  // 0: new, 1: h side printed, 2: l side printed
+  };
+  std::string product;
+  std::vector<Frame> stack{{root, GBdd(), GBdd(), GBdd(), 0, 0}};
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.stage == 0) {
+      GBdd f = top.f;
+      if (f.is_true()) {
+        if (!first_product) fprintf(s, "%s", sop_strings[4]);
+        first_product = 0;
+        fprintf(s, "%s%s%s", sop_strings[6], product.c_str(), sop_strings[7]);
+        stack.pop_back();
+        continue;
+      }
+      // A value leaf (or the null left by an error whose hook returned) ends
+      // the product: the operations below would only fail again.
+      if (f.is_false() || f.is_null() || f.is_leaf()) {
+        stack.pop_back();
+        continue;
+      }
+      int i = f.index();
+      top.k = product.size();
+      GBdd H = f.high();
+      GBdd L = f.low();
+      GBdd c = H.bdd_and(L);
+      top.h = H.restrict(!c);
+      top.l = L.restrict(!c);
+      top.c = top.h == H && top.l == L ? GBdd::false_gbdd() : c;
+      product += sop_strings[5];
+      product += n(i);
+      if (!top.h.is_leaf()) product += sop_strings[3];
+      top.stage = 1;
+      GBdd h = top.h;
+      stack.push_back({h, GBdd(), GBdd(), GBdd(), 0, 0});
+    } else if (top.stage == 1) {
+      product.resize(top.k);
+      product += sop_strings[2];
+      product += n(top.f.index());
+      if (!top.l.is_leaf()) product += sop_strings[3];
+      top.stage = 2;
+      GBdd l = top.l;
+      stack.push_back({l, GBdd(), GBdd(), GBdd(), 0, 0});
+    } else {
+      product.resize(top.k);
+      // The consensus is the frame's last step: it takes the frame's place.
+      GBdd c = top.c;
+      top = {c, GBdd(), GBdd(), GBdd(), 0, 0};
+    }
   }
-  // A value leaf (or the null left by an error whose hook returned) ends the
-  // product: the operations below would only fail again.
-  if (f.is_false() || f.is_null() || f.is_leaf()) return;
-  int i = f.index();
-  size_t k = product.size();
-  GBdd H = f.high();
-  GBdd L = f.low();
-  GBdd c = H.bdd_and(L);
-  GBdd h = H.restrict(!c);
-  GBdd l = L.restrict(!c);
-  if (h == H && l == L) c = GBdd::false_gbdd();
-
-  product += sop_strings[5];
-  product += n(i);
-  if (!h.is_leaf()) product += sop_strings[3];
-  rec_print_sop(s, h, n, product);
-  product.resize(k);
-
-  product += sop_strings[2];
-  product += n(i);
-  if (!l.is_leaf()) product += sop_strings[3];
-  rec_print_sop(s, l, n, product);
-  product.resize(k);
-
-  rec_print_sop(s, c, n, product);
 }
 
 int serial_of(GBddNode const* n) { return static_cast<int>(n->serial); }
 
-void rec_print_nodes(GBddNode* n, int mark) {
-  GBddNodeCold* c = gbdd_manager.cold_ready(n);
-  if (c->traversal_mark == mark) return;
-  c->traversal_mark = mark;
+void print_node(GBddNode* n) {
   printf("%3d = ", serial_of(n));
   if (n->is_leaf()) {
     printf("[0x%lx];\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(n->leaf_value())));
@@ -118,8 +180,6 @@ void rec_print_nodes(GBddNode* n, int mark) {
     printf(" %4d ;", es);
   }
   printf("\n");
-  rec_print_nodes(node_of(t), mark);
-  rec_print_nodes(node_of(e), mark);
 }
 
 }  // namespace
@@ -138,7 +198,7 @@ void GBdd::print_if(FILE* s, LeafPrinter lp) const {
     fputs("NULL\n", s);
     return;
   }
-  rec_print_if(s, *this, lp, 0);
+  rec_print_if(s, *this, lp);
 }
 
 void GBdd::print_if() const { print_if(stdout, print_leaf); }
@@ -148,8 +208,7 @@ void GBdd::print_tree(FILE* s, LeafPrinter lp) const {
     fputs("NULL\n", s);
     return;
   }
-  std::string prefix;
-  rec_print_tree(s, *this, lp, prefix, Reached::root);
+  rec_print_tree(s, *this, lp);
 }
 
 void GBdd::print_tree() const { print_tree(stdout, print_leaf); }
@@ -176,9 +235,8 @@ void GBdd::print_sop(FILE* s, NameFunction names) const {
   } else if (is_false()) {
     fprintf(s, "%s", sop_strings[1]);
   } else {
-    std::string product;
     first_product = 1;
-    rec_print_sop(s, *this, names, product);
+    rec_print_sop(s, *this, names);
   }
   fflush(stdout);
 }
@@ -211,5 +269,5 @@ void GBdd::println_sop(FILE* s, NameFunction names) const {
 void GBdd::print_nodes() const {
   printf("\n");
   if (!root_ok("print_nodes")) return;
-  rec_print_nodes(node(value_), new_mark());
+  gbdd_visit_unmarked(node(value_), new_mark(), print_node);
 }

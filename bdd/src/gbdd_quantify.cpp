@@ -216,6 +216,9 @@ Edge GBddManager::app_forall_x2max(int v, Edge f) {
 }
 
 Edge GBddManager::app_forall_cube(Edge q, Edge f) {
+  // A constant quantifies to itself; walking the cube to its end first would
+  // make a long cube cost its length at every level.
+  if (is_leaf_edge(f)) return f;
   int fi = index_of(f);
   while (index_of(q) < fi) q = then_of(q);
   if (q == true_edge) return f;

@@ -1,6 +1,7 @@
 // Support, shift, rename and the sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "gbdd_test_util.h"
@@ -13,6 +14,11 @@ GBdd v(int i) { return GBdd::var(i); }
 int swap_1_2(int i) { return i == 1 ? 2 : i == 2 ? 1 : i; }
 int reverse_8(int i) { return 8 - i; }
 int fold_to_1(int i) { return i == 3 ? 1 : i; }
+char* x_name(int i) {
+  static char buffer[32];
+  snprintf(buffer, sizeof buffer, "X%d", i);
+  return buffer;
+}
 GBdd xor_chain(int n) {
   GBdd r = GBdd::false_gbdd();
   for (int i = 0; i < n; ++i) r = r.bdd_xor(v(i));
@@ -81,4 +87,37 @@ TEST(GBddSizes, ThreeMeasures) {
 TEST(GBddSizes, TreeSizeDoesNotWrap) {
   EXPECT_EQ(xor_chain(40).tree_size(), (1ull << 40) - 1);
   EXPECT_EQ(xor_chain(70).tree_size(), ULLONG_MAX);  // saturated
+}
+
+// The walks keep their own stacks: diagrams as deep as they have variables
+// go through them on the ordinary stack of a test.
+TEST(GBddDeepWalks, TwoHundredThousandLevels) {
+  int const n = 200000;
+  GBdd cube = GBdd::true_gbdd(), chain = GBdd::false_gbdd();
+  for (int i = n - 1; i >= 0; --i) {
+    cube = GBdd::make_node(i, cube, GBdd::false_gbdd());
+    chain = GBdd::make_node(i, GBdd::true_gbdd(), chain);
+  }
+  EXPECT_EQ(cube.size(), n);
+  EXPECT_EQ((!cube).unsigned_size(), n);
+  EXPECT_EQ(cube.tree_size(), static_cast<unsigned long long>(n));
+  EXPECT_EQ(cube.support(), chain);
+  EXPECT_EQ(chain.support_cube(), cube);
+  EXPECT_EQ(cube.support_size(), n);
+  EXPECT_EQ(cube.last_var(), n - 1);
+  EXPECT_EQ(cube.shift(1).support_cube(), cube.shift(1));
+  EXPECT_EQ(cube.shift(1).shift(-1), cube);
+  EXPECT_EQ(cube.rename([](int i) { return i + 2; }), cube.shift(2));
+  GBddList list(cube, nullptr);
+  EXPECT_EQ(list.size(), n);
+  EXPECT_GE(GBdd::count_alive_nodes(), 2 * n - 1);  // the last node is shared
+
+  std::string product = capture([&](FILE* s) { cube.print_sop(s, x_name); });
+  EXPECT_EQ(product.substr(0, 9), "X0.X1.X2.");
+  EXPECT_EQ(product.substr(product.size() - 8), ".X199999");
+  std::string sum = capture([&](FILE* s) { (!cube).print_sop(s, x_name); });
+  EXPECT_EQ(sum.substr(0, 12), "!X0 +\n!X1 +\n");
+  EXPECT_EQ(std::count(sum.begin(), sum.end(), '\n'), n - 1);
+  std::string nodes = capture_stdout([&] { cube.print_nodes(); });
+  EXPECT_EQ(std::count(nodes.begin(), nodes.end(), '\n'), n + 2);  // and the leaf
 }

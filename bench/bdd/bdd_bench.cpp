@@ -7,6 +7,8 @@
 //     begins with PREFIX; "reps=" runs each N times and keeps the best times;
 //     "lib=ours" or "lib=buddy" runs one library alone, for profiling.
 #include <bdd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -164,6 +166,38 @@ std::string queens(int n) {
   stop_clock();
   char text[96];
   snprintf(text, sizeof text, "%.0f solutions, %d nodes", L::sat_count(q, n * n), L::nodes(q));
+  return text;
+}
+
+// The conjunction, clause after clause, of a random 3-CNF over n variables
+// with m clauses of three distinct variables (a fixed generator, so both
+// libraries get the same formula).
+template <typename L>
+std::string cnf3(int n, int m) {
+  using B = typename L::Bdd;
+  unsigned long long state = 0x9E3779B97F4A7C15ull;
+  auto next = [&state](int bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<int>((state >> 33) % static_cast<unsigned long long>(bound));
+  };
+  B f = L::one();
+  for (int c = 0; c < m; ++c) {
+    int v[3];
+    for (int k = 0; k < 3; ++k) {
+      bool fresh;
+      do {
+        v[k] = next(n);
+        fresh = true;
+        for (int j = 0; j < k; ++j) fresh = fresh && v[j] != v[k];
+      } while (!fresh);
+    }
+    B clause = L::zero();
+    for (int k = 0; k < 3; ++k) clause = L::or_(clause, next(2) ? L::var(v[k]) : L::not_(L::var(v[k])));
+    f = L::and_(f, clause);
+  }
+  stop_clock();
+  char text[96];
+  snprintf(text, sizeof text, "%.0f models, %d nodes", L::sat_count(f, n), L::nodes(f));
   return text;
 }
 
@@ -349,6 +383,29 @@ void bench(char const* label, std::function<std::string()> ours,
 
 }  // namespace
 
+int const CNF3_CLAUSES = 150;
+
+// Both libraries start with room for one page of ours (BuDDy: at least
+// 2^18 nodes) and grow by as much.
+void start_libraries(int page) {
+  GBdd::init_module(page);
+  int buddy_nodes = page > (1 << 18) ? page : 1 << 18;
+  bdd_init(buddy_nodes, 1 << 16);
+  bdd_setmaxincrease(buddy_nodes);
+  bdd_setcacheratio(4);
+  bdd_setvarnum(400);
+  bdd_gbc_hook(buddy_gc_hook);
+  // Our first node allocates the first page; BuDDy allocated its table in
+  // bdd_init. Neither is timed.
+  GBdd::var(0);
+}
+
+void report_means() {
+  if (ratio_count)
+    printf("geometric mean of the ratios: %.2f\n", std::exp(log_ratio_sum / ratio_count));
+  printf("%d mismatch%s\n", mismatches, mismatches == 1 ? "" : "es");
+}
+
 int main(int argc, char** argv) {
   bool quick = false;
   for (int k = 1; k < argc; ++k) {
@@ -357,21 +414,38 @@ int main(int argc, char** argv) {
     if (strncmp(argv[k], "lib=", 4) == 0) single = argv[k] + 4;
     if (strncmp(argv[k], "reps=", 5) == 0) repetitions = atoi(argv[k] + 5) > 0 ? atoi(argv[k] + 5) : 1;
   }
-  // Both libraries start with room for 2^18 nodes and grow by as much.
-  GBdd::init_module(1 << 18);
-  bdd_init(1 << 18, 1 << 16);
-  bdd_setmaxincrease(1 << 18);
-  bdd_setcacheratio(4);
-  bdd_setvarnum(400);
-  bdd_gbc_hook(buddy_gc_hook);
-  // Our first node allocates the first page; BuDDy allocated its table in
-  // bdd_init. Neither is timed.
-  GBdd::var(0);
-
   printf("%-28s %10s %10s %7s %11s %11s %5s %5s  %s\n", "workload", "GBdd ms", "BuDDy ms", "ratio",
          "GBdd peak", "BuDDy peak", "GBdd", "BuDDy", "result");
   printf("%-28s %10s %10s %7s %11s %11s %5s %5s\n", "", "", "", "", "(nodes)", "(nodes)", "gcs",
          "gcs");
+  fflush(stdout);
+  // Our page size decides how often we collect: the workloads that stress
+  // the collector run again in a process of their own per page size, the
+  // brannick default (10 K-units) and a large one (1000), against BuDDy
+  // set up as below.
+  int status = 0;
+  for (int page : {10000, 1000000}) {
+    pid_t child = fork();
+    if (child == 0) {
+      start_libraries(page);
+      char label[64];
+      for (int n : quick ? std::vector<int>{10} : std::vector<int>{10, 11}) {
+        snprintf(label, sizeof label, "queens %d page %dK", n, page / 1000);
+        bench(label, [n] { return queens<Ours>(n); }, [n] { return queens<Buddy>(n); });
+      }
+      snprintf(label, sizeof label, "3-CNF 40 page %dK", page / 1000);
+      bench(label, [] { return cnf3<Ours>(40, CNF3_CLAUSES); }, [] { return cnf3<Buddy>(40, CNF3_CLAUSES); });
+      report_means();
+      bdd_done();
+      exit(mismatches ? 1 : 0);
+    }
+    int child_status = 0;
+    if (child < 0 || waitpid(child, &child_status, 0) != child || !WIFEXITED(child_status) ||
+        WEXITSTATUS(child_status) != 0)
+      status = 1;
+  }
+  start_libraries(1 << 18);
+
   char label[64];
   for (int n = 8; n <= (quick ? 9 : 11); ++n) {
     snprintf(label, sizeof label, "queens %d", n);
@@ -401,10 +475,9 @@ int main(int argc, char** argv) {
     bench(label, [n] { return composition<Ours>(n, 32); },
           [n] { return composition<Buddy>(n, 32); });
   }
-  if (ratio_count)
-    printf("geometric mean of the ratios: %.2f\n",
-           std::exp(log_ratio_sum / ratio_count));
-  printf("%d mismatch%s\n", mismatches, mismatches == 1 ? "" : "es");
+  snprintf(label, sizeof label, "3-CNF 40");
+  bench(label, [] { return cnf3<Ours>(40, CNF3_CLAUSES); }, [] { return cnf3<Buddy>(40, CNF3_CLAUSES); });
+  report_means();
   bdd_done();
-  return mismatches ? 1 : 0;
+  return mismatches || status ? 1 : 0;
 }

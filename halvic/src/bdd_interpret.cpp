@@ -1,8 +1,11 @@
 // The calculator's run and the commands that the parser performs.
 #include "bdd_interpret.h"
 
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 
 #include "calc_lexer.h"
@@ -62,6 +65,47 @@ char const* const SYNTAX_LINES[] = {
 
 }  // namespace
 
+FILE* open_command_file(char const* name) {
+  FILE* file = std::fopen(name, "r");
+  if (!file) return nullptr;
+  struct stat status;
+  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
+void check_output() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) Error("can't write file '%s'", "stdout");
+}
+
+namespace {
+
+void* run(void* input) {
+  {
+    BddInterpret calculator(static_cast<FILE*>(input));
+  }
+  check_output();
+  return nullptr;
+}
+
+}  // namespace
+
+void run_calculator(FILE* input, size_t stack_size) {
+  pthread_attr_t attributes;
+  pthread_t thread;
+  if (pthread_attr_init(&attributes) == 0 &&
+      pthread_attr_setstacksize(&attributes, stack_size) == 0 &&
+      pthread_create(&thread, &attributes, run, input) == 0) {
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return;
+  }
+  run(input);  // no room for the wide stack: the deepest inputs may fail
+}
+
 BddInterpret::BddInterpret(FILE* input) : input_(input) {
   interactive_ = input == stdin && isatty(fileno(stdin));
   table_.assign(TABLE_SIZE, nullptr);
@@ -78,10 +122,23 @@ BddInterpret::BddInterpret(FILE* input) : input_(input) {
   interactive_message("version %s\n", HALVIC_VERSION);
   interactive_message("Type \"help\" for informations\n");
   for (;;) {
-    std::fflush(stdout);
+    check_output();
     std::fflush(stderr);
     if (!calc_start_input(input_)) break;
     if (calc_parse() == 0) break;
+  }
+}
+
+// Every entry holds diagrams, which stay roots of the collector as long as
+// the entry lives.
+BddInterpret::~BddInterpret() {
+  for (IdentInfo* entry : table_) {
+    if (!entry) continue;
+    if (ArgInfo* a = entry->is_arg()) delete a;
+    else if (ConstInfo* c = entry->is_const()) delete c;
+    else if (VarInfo* v = entry->is_var()) delete v;
+    else if (PredefFuncInfo* p = entry->is_predef_func()) delete p;
+    else if (UsrFuncInfo* u = entry->is_usr_func()) delete u;
   }
 }
 
@@ -115,22 +172,28 @@ char const* BddInterpret::name(int symbol) const { return (*calc_symbols())[symb
 
 void BddInterpret::exec(int file_symbol) {
   char const* file_name = name(file_symbol);
-  FILE* file = std::fopen(file_name, "r");
+  if (exec_depth_ >= MAX_EXEC_DEPTH) {
+    std::printf("can't exec \"%s\": more than %d nested files\n", file_name, MAX_EXEC_DEPTH);
+    return;
+  }
+  FILE* file = open_command_file(file_name);
   if (!file) {
     std::printf("can't open \"%s\"\n", file_name);
     return;
   }
   suspended_ = new FileList{input_, suspended_};
   input_ = file;
+  ++exec_depth_;
   std::printf("reading \"%s\"\n", file_name);
   int last = 1;
   while (last != 0) {
-    std::fflush(stdout);
+    check_output();
     std::fflush(stderr);
     if (!calc_start_input(input_)) break;
     last = calc_parse();
   }
   std::fclose(file);
+  --exec_depth_;
   FileList* cell = suspended_;
   input_ = cell->head;
   suspended_ = cell->tail;

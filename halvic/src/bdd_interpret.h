@@ -15,6 +15,18 @@ namespace halvic {
 
 extern char const* const HALVIC_VERSION;
 
+// Opens a command file for reading; null, with errno set, when it cannot be
+// opened or is a directory.
+FILE* open_command_file(char const* name);
+// Flushes the standard output; a failed write ends the run with status 1.
+void check_output();
+// The whole run on the input, on a stack of its own: expressions, the
+// diagrams' recursions and the printers go as deep as the input nests or as
+// a diagram has variables (10^5 and more), far past the usual few megabytes
+// of the main stack.
+size_t const RUN_STACK_SIZE = size_t(1) << 30;
+void run_calculator(FILE* input, size_t stack_size = RUN_STACK_SIZE);
+
 enum PrintMethod { PRINT_DNF = 0, PRINT_CNF = 1, PRINT_REED = 2 };
 
 // A suspended input of "exec".
@@ -26,8 +38,12 @@ struct FileList {
 class BddInterpret {
  public:
   enum { TABLE_SIZE = 10000 };
+  // Nested "exec" files deeper than this are not read: a file that executes
+  // itself would otherwise hold one open file and one parse per level.
+  enum { MAX_EXEC_DEPTH = 200 };
 
   explicit BddInterpret(FILE* input);
+  ~BddInterpret();
   BddInterpret(BddInterpret const&) = delete;
   BddInterpret& operator=(BddInterpret const&) = delete;
 
@@ -49,7 +65,7 @@ class BddInterpret {
   // Printers.
   void print_result(GBdd const& f);
   void print_reed(GBdd const& f);
-  void print_reed_terms(int first, GBdd const& product, GBdd const& g);
+  void print_reed_terms(int first, std::vector<int>& product, GBdd const& g);
 
   // Commands.
   void exec(int file_symbol);
@@ -72,6 +88,7 @@ class BddInterpret {
   GBdd eval_node(CalcExp* e);
   GBdd eval_call(CalcExp* e);
   GBdd eval_list(CalcExp* e, unsigned kind);
+  GBdd eval_chain(CalcExp* e);
   char const* name(int symbol) const;
 
   std::vector<IdentInfo*> table_;   // by symbol index; grows with the names
@@ -82,6 +99,7 @@ class BddInterpret {
   int eval_depth_ = 0;
   FILE* input_;
   FileList* suspended_ = nullptr;
+  int exec_depth_ = 0;
 };
 
 // The n-ary builders over x[a] .. x[b].

@@ -49,8 +49,9 @@ class CalcExp {
 void delete_list(CalcExp* list);
 
 // Trees deeper than this are refused by the parser, which keeps the
-// recursive evaluation and destruction within the stack.
-int const MAX_EXP_DEPTH = 10000;
+// recursive evaluation and destruction within the run's stack. Chains of
+// "and" or "or" are evaluated along their left spine without recursion.
+int const MAX_EXP_DEPTH = 200000;
 
 }  // namespace halvic
 

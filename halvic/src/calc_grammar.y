@@ -8,6 +8,8 @@ class CalcExp;
 }
 
 %{
+#include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -16,7 +18,7 @@ class CalcExp;
 #include "calc_lexer.h"
 
 #define YYINITDEPTH 200
-#define YYMAXDEPTH 10000
+#define YYMAXDEPTH (halvic::MAX_EXP_DEPTH + 100)
 
 using halvic::CalcExp;
 
@@ -25,11 +27,16 @@ namespace {
 int command_result = 1;
 int too_deep = 0;
 
+void report_too_deep() {
+  std::fprintf(stderr, "expression nested more than %d deep, command skipped\n", halvic::MAX_EXP_DEPTH);
+}
+
 // A tree deeper than the evaluator can walk fails like a full parser stack.
 #define DEEP_CHECK(e)                          \
   if ((e)->depth > halvic::MAX_EXP_DEPTH) {    \
     delete (e);                                \
     (e) = nullptr;                             \
+    report_too_deep();                         \
     calc_error("memory exhausted");            \
     too_deep = 1;                              \
     YYABORT;                                   \
@@ -42,7 +49,11 @@ CalcExp* leaf(int symbol) { return new CalcExp(halvic::CALC_IDENT, symbol); }
 }  // namespace
 
 int calc_yylex();
-void calc_yyerror(char const* message) { calc_error(message); }
+void calc_yyerror(char const* message) {
+  // Bison's own report of a full parser stack.
+  if (std::strcmp(message, "memory exhausted") == 0) report_too_deep();
+  calc_error(message);
+}
 %}
 
 %define api.prefix {calc_yy}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@ struct LexerState {
   size_t position = 0;
   bool line_done = true;     // its final new line has been returned
   bool terminal_ended = false;
+  bool after_semi = false;   // the last token returned was a ";"
   halvic::BddInterpret* interpreter = nullptr;
   SymbolTable* symbols = nullptr;
   int last_symbol = 0;
@@ -65,6 +67,21 @@ bool is_word_char(int c) {
   return c >= 0 && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '\'');
 }
 
+// The line editor's reader of terminal bytes. A Ctrl-D typed while the
+// editor is not reading (a command still running, the run starting) meets
+// the terminal in its line mode, which keeps it as a NUL byte for the
+// editor's next read: that byte is taken as the Ctrl-D it was, so that the
+// end of input always ends the run.
+int terminal_getc(FILE* input) {
+  unsigned char c;
+  for (;;) {
+    ssize_t n = read(fileno(input), &c, 1);
+    if (n == 1) return c == '\0' ? 4 : c;
+    if (n < 0 && errno == EINTR) continue;
+    return EOF;
+  }
+}
+
 void set_readline_mode() {
   lexer.readline_mode = lexer.interpreter && lexer.interpreter->allow_readline() &&
                         lexer.input == stdin && isatty(fileno(stdin));
@@ -89,7 +106,9 @@ void calc_lex_init(halvic::BddInterpret* interpreter, int size) {
   lexer.input = interpreter->input();
   lexer.interpreter = interpreter;
   set_readline_mode();
+  delete lexer.symbols;  // a previous run's, in the same process
   lexer.symbols = new SymbolTable(size);
+  rl_getc_function = terminal_getc;
 }
 
 bool calc_start_input(FILE* file) {
@@ -123,6 +142,7 @@ int calc_getc() {
 }
 
 int calc_lex() {
+  lexer.after_semi = false;
   for (;;) {
     while (lexer.current != -1 && std::isspace(static_cast<unsigned char>(lexer.current))) advance();
     int c = lexer.current;
@@ -141,6 +161,7 @@ int calc_lex() {
       case ';':
         // Nothing is read past the end of a command.
         lexer.current = ' ';
+        lexer.after_semi = true;
         return TOK_SEMI;
       case '.':
       case ',':
@@ -212,8 +233,11 @@ int calc_lex() {
 void calc_error(char const*) {
   halvic::BddInterpret* calc = lexer.interpreter;
   calc->interactive_message("recovery on ';'\n");
-  int c = lexer.current == -1 ? -1 : calc_getc();
+  // The skip ends at the ";" that ends the bad command, whether the parser
+  // has already been given it, it is the character ahead, or it is further on.
+  int c = lexer.after_semi || lexer.current == ';' ? ';' : lexer.current == -1 ? -1 : calc_getc();
   while (c != -1 && c != ';') c = calc_getc();
+  lexer.after_semi = false;
   lexer.current = c == -1 ? -1 : ' ';
   if (c == ';') {
     calc->interactive_message("error recovered\n");

@@ -69,6 +69,7 @@ GBdd BddInterpret::eval_node(CalcExp* e) {
     }
     case CALC_AND:
     case CALC_OR:
+      return eval_chain(e);
     case CALC_IMPL:
     case CALC_EQUIV:
     case CALC_EXIST:
@@ -77,10 +78,6 @@ GBdd BddInterpret::eval_node(CalcExp* e) {
       GBdd g = eval(e->operands[1]);
       if (f.is_null() || g.is_null()) return GBdd::null();
       switch (e->kind) {
-        case CALC_AND:
-          return f.bdd_and(g);
-        case CALC_OR:
-          return f.bdd_or(g);
         case CALC_IMPL:
           return f.impl(g);
         case CALC_EQUIV:
@@ -89,7 +86,11 @@ GBdd BddInterpret::eval_node(CalcExp* e) {
         case CALC_FORALL:
           // A listed name that holds a stored value or a constant leaves no
           // cube to quantify over, which the library refuses outright.
-          if (!is_cube(f)) return GBdd::null();
+          if (!is_cube(f)) {
+            std::fprintf(stderr, "%s gives null: its list names a value, not only variables\n",
+                         e->kind == CALC_EXIST ? "exist" : "forall");
+            return GBdd::null();
+          }
           return e->kind == CALC_EXIST ? f.exist(g) : f.forall(g);
         default:
           return GBdd::null();
@@ -124,6 +125,34 @@ GBdd BddInterpret::eval_node(CalcExp* e) {
     default:
       return GBdd::null();
   }
+}
+
+// A left-nested chain of one operator, a and b and c ..., as long as the
+// input makes it: its operands are evaluated in order along the left spine,
+// then combined pairwise, which gives the same diagram (the operators are
+// associative) in a time that grows as n log n on a long product.
+GBdd BddInterpret::eval_chain(CalcExp* e) {
+  std::vector<CalcExp*> rights;
+  CalcExp* left = e;
+  for (; left->kind == e->kind; left = left->operands[0]) rights.push_back(left->operands[1]);
+  std::vector<GBdd> values;
+  values.reserve(rights.size() + 1);
+  values.push_back(eval(left));
+  for (size_t i = rights.size(); i-- > 0;) values.push_back(eval(rights[i]));
+  for (GBdd const& v : values) {
+    if (v.is_null()) return GBdd::null();
+  }
+  while (values.size() > 1) {
+    size_t n = values.size();
+    for (size_t i = 0; i + 1 < n; i += 2) {
+      GBdd f = values[i];
+      GBdd const& g = values[i + 1];
+      values[i / 2] = e->kind == CALC_AND ? f.bdd_and(g) : f.bdd_or(g);
+    }
+    if (n % 2) values[n / 2] = values[n - 1];
+    values.resize((n + 1) / 2);
+  }
+  return values[0];
 }
 
 GBdd BddInterpret::eval_list(CalcExp* e, unsigned kind) {

@@ -7,18 +7,20 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    halvic::BddInterpret calculator(stdin);
+    halvic::run_calculator(stdin);
     return 0;
   }
   if (std::strcmp(argv[1], "-version") == 0) {
     std::printf("%s", halvic::HALVIC_VERSION);
+    halvic::check_output();
     return 0;
   }
-  FILE* file = std::fopen(argv[1], "r");
+  FILE* file = halvic::open_command_file(argv[1]);
   if (!file) {
     std::printf("Can't open file '%s'\n", argv[1]);
+    halvic::check_output();
     std::exit(1);
   }
-  halvic::BddInterpret calculator(file);
+  halvic::run_calculator(file);
   return 0;
 }

@@ -1,5 +1,9 @@
 // The predefined functions of the calculator.
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bdd_interpret.h"
 
@@ -39,21 +43,77 @@ GBdd predef_constrain_td(int, GBdd* x) {
 }
 
 // The largest function x such that constrain(f, x) = g, when there is one.
-GBdd upcons(GBdd f, GBdd g) {
+// One walk over the pairs of subdiagrams, each pair solved once, on a stack
+// of its own: diagrams may have as many levels as variables.
+GBdd upcons(GBdd const& f, GBdd const& g) {
   if (f.is_null() || g.is_null()) return GBdd::null();
-  if (f == GBdd::true_gbdd()) return g == GBdd::true_gbdd() ? GBdd::true_gbdd() : GBdd::null();
-  if (f == GBdd::false_gbdd()) return g == GBdd::false_gbdd() ? GBdd::true_gbdd() : GBdd::null();
-  if (g == GBdd::true_gbdd()) return f;
-  if (g == GBdd::false_gbdd()) return !f;
-  int m = f.index() < g.index() ? f.index() : g.index();
-  GBdd f1 = f.index() == m ? f.high() : f;
-  GBdd f0 = f.index() == m ? f.low() : f;
-  GBdd g1 = g.index() == m ? g.high() : g;
-  GBdd g0 = g.index() == m ? g.low() : g;
-  GBdd h = upcons(f1, g1);
-  GBdd l = upcons(f0, g0);
-  if (h.is_null() || l.is_null()) return GBdd::null();
-  return GBdd::make_node(m, h, l);
+  struct PairHash {
+    size_t operator()(std::pair<void*, void*> const& p) const {
+      return std::hash<void*>()(p.first) * 31 + std::hash<void*>()(p.second);
+    }
+  };
+  std::unordered_map<std::pair<void*, void*>, GBdd, PairHash> solved;
+  struct Pair {
+    GBdd f, g;
+    int m;
+    int stage;  // 0: new, 1: high pair solved, 2: both solved
+  };
+  std::vector<Pair> pending{{f, g, 0, 0}};
+  std::vector<GBdd> results;
+  while (!pending.empty()) {
+    Pair& p = pending.back();
+    if (p.stage == 0) {
+      GBdd const& pf = p.f;
+      GBdd const& pg = p.g;
+      GBdd r;
+      bool known = true;
+      if (pf == GBdd::true_gbdd()) {
+        r = pg == GBdd::true_gbdd() ? GBdd::true_gbdd() : GBdd::null();
+      } else if (pf == GBdd::false_gbdd()) {
+        r = pg == GBdd::false_gbdd() ? GBdd::true_gbdd() : GBdd::null();
+      } else if (pg == GBdd::true_gbdd()) {
+        r = pf;
+      } else if (pg == GBdd::false_gbdd()) {
+        r = !pf;
+      } else {
+        auto found = solved.find({pf.value(), pg.value()});
+        if (found != solved.end()) {
+          r = found->second;
+        } else {
+          known = false;
+        }
+      }
+      if (known) {
+        results.push_back(r);
+        pending.pop_back();
+        continue;
+      }
+      p.m = pf.index() < pg.index() ? pf.index() : pg.index();
+      p.stage = 1;
+      GBdd f1 = pf.index() == p.m ? pf.high() : pf;
+      GBdd g1 = pg.index() == p.m ? pg.high() : pg;
+      pending.push_back({f1, g1, 0, 0});
+    } else if (p.stage == 1 && results.back().is_null()) {
+      // Null whatever the low pair gives: the high pair's null is the result.
+      solved.emplace(std::make_pair(p.f.value(), p.g.value()), GBdd::null());
+      pending.pop_back();
+    } else if (p.stage == 1) {
+      p.stage = 2;
+      GBdd f0 = p.f.index() == p.m ? p.f.low() : p.f;
+      GBdd g0 = p.g.index() == p.m ? p.g.low() : p.g;
+      pending.push_back({f0, g0, 0, 0});
+    } else {
+      GBdd l = results.back();
+      results.pop_back();
+      GBdd h = results.back();
+      results.pop_back();
+      GBdd r = l.is_null() ? GBdd::null() : GBdd::make_node(p.m, h, l);
+      solved.emplace(std::make_pair(p.f.value(), p.g.value()), r);
+      pending.pop_back();
+      results.push_back(r);
+    }
+  }
+  return results.back();
 }
 
 GBdd predef_upcons(int, GBdd* x) { return upcons(x[0], x[1]); }
@@ -74,8 +134,17 @@ GBdd predef_root(int n, GBdd* x) {
 
 // A constant has no root to decompose on (the library refuses it), so it
 // yields null, as "root" does.
-GBdd predef_high(int, GBdd* x) { return x[0].is_leaf() ? GBdd::null() : x[0].high(); }
-GBdd predef_low(int, GBdd* x) { return x[0].is_leaf() ? GBdd::null() : x[0].low(); }
+GBdd predef_high(int, GBdd* x) {
+  if (!x[0].is_leaf()) return x[0].high();
+  std::fprintf(stderr, "high of a constant is null: it has no variable\n");
+  return GBdd::null();
+}
+
+GBdd predef_low(int, GBdd* x) {
+  if (!x[0].is_leaf()) return x[0].low();
+  std::fprintf(stderr, "low of a constant is null: it has no variable\n");
+  return GBdd::null();
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bdd_interpret.h"
 
@@ -16,13 +17,19 @@ size_t const REPLY_LENGTH = 80;
 void set_dnf_strings() { GBdd::set_sop_strings("1", "0", "-", ".", " + ", "", "", ""); }
 void set_cnf_strings() { GBdd::set_sop_strings("0", "1", "", "+", " . ", "-", "(", ")"); }
 
-// A line of the standard input, at most its first 80 characters kept.
+// A line of the standard input, at most its first 80 characters kept. The
+// end of input there ends the run, as it does at the prompt.
 std::string read_reply(char const* prompt) {
   std::fputs(prompt, stdout);
   std::fflush(stdout);
   std::string reply;
-  for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
+  int c = std::getchar();
+  for (; c != EOF && c != '\n'; c = std::getchar()) {
     if (reply.size() < REPLY_LENGTH) reply.push_back(static_cast<char>(c));
+  }
+  if (c == EOF) {
+    check_output();
+    std::exit(0);
   }
   return reply;
 }
@@ -68,22 +75,31 @@ void BddInterpret::print_reed(GBdd const& f) {
     f.print_sop(stdout, var_names());
     return;
   }
-  print_reed_terms(1, GBdd::true_gbdd(), f);
+  std::vector<int> product;
+  print_reed_terms(1, product, f);
 }
 
 // Positive Davio expansion g = g0 xor (x and (g1 xor g0)), the terms with
-// the top variable first.
-void BddInterpret::print_reed_terms(int first, GBdd const& product, GBdd const& g) {
+// the top variable first. The product is the list of its variables, in the
+// order of the diagram (each is above g), printed as the sum-of-products
+// printer prints a positive product.
+void BddInterpret::print_reed_terms(int first, std::vector<int>& product, GBdd const& g) {
   if (g == GBdd::false_gbdd()) return;
   if (g == GBdd::true_gbdd()) {
     if (first != 1) std::printf(" <> ");
-    product.print_sop(stdout, var_names());
+    if (product.empty()) std::fputs("1", stdout);
+    for (size_t i = 0; i < product.size(); ++i) {
+      if (i) std::fputs(".", stdout);
+      std::fputs(var_names_[static_cast<size_t>(product[i])], stdout);
+    }
     return;
   }
   int x = g.index();
   GBdd g1 = g.high();
   GBdd g0 = g.low();
-  print_reed_terms(first, GBdd::var(x).bdd_and(product), g1.bdd_xor(g0));
+  product.push_back(x);
+  print_reed_terms(first, product, g1.bdd_xor(g0));
+  product.pop_back();
   print_reed_terms(0, product, g0);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """halvic on a terminal: the banner, the ">>" prompt, help and syntax, the
-error reports on the standard error and the question before a huge print.
+error reports on the standard error, the question before a huge print and
+the end of input.
 usage: terminal.py <halvic>"""
 
 import os
@@ -128,6 +129,21 @@ def main():
     s = Session(program)
     s.expect(">>")
     status = s.close()
+    assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
+
+    # Ctrl-D ends the run whenever it is typed: before the line editor has
+    # set the terminal up, right behind a command, and at the question.
+    for lines in ([], ["a;"]):
+        s = Session(program)
+        os.write(s.fd, "".join(line + "\n" for line in lines).encode() + b"\x04")
+        _, status = os.waitpid(s.pid, 0)
+        assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
+    s = Session(program)
+    s.expect(">>")
+    s.send_conjunction("", ["q%d" % i for i in range(501)])
+    s.expect("huge bdd (501 nodes) print it anyway ? [N,y]?")
+    s.end_of_input()
+    _, status = os.waitpid(s.pid, 0)
     assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
     print("terminal runs ok")
     return 0

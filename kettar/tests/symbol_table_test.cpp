@@ -60,6 +60,20 @@ TEST(StringTape, HashCodes) {
   EXPECT_EQ(tape.hash_code("\xf1"), 1);
 }
 
+// Many more texts than buckets: every text is still found under its index.
+TEST(StringTape, FindsEveryTextOfALoadedTable) {
+  SymbolTable t;
+  int const n = 4 * StringTape::DEFAULT_BUCKETS;
+  for (int i = 1; i <= n; ++i) ASSERT_EQ(t.add("v%d", i), i);
+  for (int i = 1; i <= n; ++i) {
+    char name[16];
+    snprintf(name, sizeof name, "v%d", i);
+    ASSERT_EQ(t.find("%s", name), i);
+    ASSERT_STREQ(t[i], name);
+  }
+  EXPECT_EQ(t.find("absent"), 0);
+}
+
 TEST(SymbolTable, CollidingTextsAreToldApart) {
   SymbolTable t;
   EXPECT_EQ(t.tape().hash_code("a"), t.tape().hash_code("q"));

@@ -5,6 +5,7 @@
 // of a real process would do.
 #include "fuzz_run.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include <unordered_set>
 
 #include "kettar/pty_stream.h"
+
+bool (*fuzz_open_filter)(char const* path) = nullptr;
 
 extern "C" {
 [[noreturn]] void __real_exit(int status);
@@ -103,6 +106,10 @@ extern "C" {
 }
 
 FILE* __wrap_fopen(char const* path, char const* mode) {
+  if (fuzz_open_filter && !fuzz_open_filter(path)) {
+    errno = ENOENT;
+    return nullptr;
+  }
   FILE* f = __real_fopen(path, mode);
   if (f && tracking) {
     tracking = false;

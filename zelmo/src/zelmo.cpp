@@ -1,5 +1,7 @@
 #include "zelmo.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +192,11 @@ int Zelmo::next_token() {
 
 bool Zelmo::list_nodes() {
   file = std::fopen(path, "r");
+  struct stat status;
+  if (file != nullptr && fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (file == nullptr) {
     std::fprintf(stderr, "Zelmo : can't open '%s'\n", path);
     return false;

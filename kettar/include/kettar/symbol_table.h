@@ -58,6 +58,8 @@ class StringTape {
 
  private:
   void release();
+  static unsigned raw_hash(const char* s);
+  void grow();
 
   STapeHashItem** buckets_;
   int bucket_count_;
