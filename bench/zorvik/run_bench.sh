@@ -38,10 +38,13 @@ for n in $sizes; do
     fi
     z=$("$driver" -steps "$steps" "$ec")
     c=$("$native" "$steps")
+    # The native programs are so much faster that their speed is taken from
+    # a run of 100 times the steps, whose time the timer's noise cannot hide.
+    ct=$("$native" $((steps * 100)))
     echo "$z"
-    echo "$c"
+    echo "$ct"
     zr=$(echo "$z" | sed -n 's/.* \([0-9.]*\) reactions\/s.*/\1/p')
-    cr=$(echo "$c" | sed -n 's/.* \([0-9.]*\) reactions\/s.*/\1/p')
+    cr=$(echo "$ct" | sed -n 's/.* \([0-9.]*\) reactions\/s.*/\1/p')
     zs=$(echo "$z" | sed -n 's/.*checksum \([0-9]*\).*/\1/p')
     cs=$(echo "$c" | sed -n 's/.*checksum \([0-9]*\).*/\1/p')
     same=yes

@@ -71,6 +71,11 @@ int VerboseWheel(int n) {
 
 void set_errors_tool_name(const char* name) { TOOL_NAME = name; }
 
+// The default " " is no name.
+const char* errors_tool_name() {
+  return TOOL_NAME[0] == ' ' && TOOL_NAME[1] == 0 ? nullptr : TOOL_NAME;
+}
+
 void Error(const char* format, ...) {
   fprintf(stderr, "%s Error :\n", TOOL_NAME);
   va_list args;

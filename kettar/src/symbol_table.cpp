@@ -261,7 +261,11 @@ int SymbolTable::find_then_get(int* index, const char* format, ...) const {
   return 1;
 }
 
-const char* SymbolTable::operator[](int i) const { return names_->at(i - 1); }
+// Index 0 stands for no symbol; like an index past the count it has no text.
+const char* SymbolTable::operator[](int i) const {
+  if (i < 1 || i > card_) return nullptr;
+  return names_->at(i - 1);
+}
 
 void SymbolTable::print() const {
   for (int i = 1; i <= card_; ++i) printf("symbol[%3d]= \"%s\"\n", i, (*this)[i]);

@@ -159,3 +159,10 @@ TEST(SymbolTable, ManyTablesComeAndGo) {
     EXPECT_GT(t.tape().page_count(), 1);
   }
 }
+
+TEST(SymbolTable, IndexOutsideTheCountHasNoText) {
+  SymbolTable t;
+  t.add("a");
+  for (int i : {0, -1, -1000, 2, 999, 1000, 5000}) EXPECT_EQ(t[i], nullptr) << i;
+  EXPECT_STREQ(t[1], "a");
+}

@@ -137,13 +137,17 @@ Exp* call(char const* text, Exp* argument) {
   return net()->get_exp(CALL_n, argument, name);
 }
 
+[[noreturn]] void refuse_definition(int name, char const* why) {
+  std::fprintf(stderr, "tarvex::DefineVariable : '%s' %s\n", text_of(name), why);
+  std::exit(1);
+}
+
+// A variable has one equation: a second one would silently replace the first.
 void check_defined_name(int name) {
   IdentInfo* info = net()->get_ident_info(name);
-  if (!info || (info->ident_mode() != OUTPUT && info->ident_mode() != LOCAL)) {
-    std::fprintf(stderr, "tarvex::DefineVariable : '%s' is not a declared output or local\n",
-                 text_of(name));
-    std::exit(1);
-  }
+  if (!info || (info->ident_mode() != OUTPUT && info->ident_mode() != LOCAL))
+    refuse_definition(name, "is not a declared output or local");
+  if (info->ec_def()) refuse_definition(name, "is defined twice");
 }
 
 Exp* binary(ExpNature k, Exp* a, Exp* b) { return net()->get_exp(k, a, b); }
@@ -349,7 +353,11 @@ equation
       net()->define_variable(name, $3);
     }
   | '(' ident_list ')' '=' expr ';' {
-      for (IntList* c = $2; c; c = c->tail()) check_defined_name(c->head());
+      for (IntList* c = $2; c; c = c->tail()) {
+        check_defined_name(c->head());
+        for (IntList* d = c->tail(); d; d = d->tail())
+          if (d->head() == c->head()) refuse_definition(d->head(), "is defined twice");
+      }
       net()->define_tuple($2, $5);
     }
   ;

@@ -2,13 +2,16 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>  // program_invocation_short_name
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "ec_grammar.hpp"
 #include "ec_reader.h"
+#include "kettar/errors.h"
 #include "tarvex/ec_parse.h"
 
 EcReaderState ec_reader;
@@ -39,20 +42,39 @@ KeywordRow const SpecKeywords[] = {
     {"<=", EC_LTE, 0},   {"<>", EC_NEQ, 0}, {"**", EC_POWER, 0},
 };
 
+// The program that runs, as the user typed its name without the directory:
+// the name given to the error channel, else the process's own.
+char const* running_program() {
+  char const* name = errors_tool_name();
+  if (name == nullptr) name = program_invocation_short_name;
+  char const* slash = std::strrchr(name, '/');
+  return slash ? slash + 1 : name;
+}
+
+// On the standard error stream, so that a redirected output holds only the
+// program's text.
+[[noreturn]] __attribute__((format(printf, 1, 2))) void lex_error(char const* format, ...) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s lex error : ", running_program());
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::exit(1);
+}
+
 int next_char() {
   int c = std::getc(ec_reader.file);
   ec_reader.current = c;
   if (c == EOF) return c;
   ec_reader.count += 1;
   if (c == '\n') ec_reader.line += 1;
-  if (c == 0) std::printf("ICI (car %d)\n", ec_reader.count);
+  if (c == 0) std::fprintf(stderr, "ICI (car %d)\n", ec_reader.count);
   return c;
 }
 
 [[noreturn]] void too_long() {
-  std::printf("brannick lex error : token longer than %d characters, line '%d'\n", EC_TOKEN_MAX,
-              ec_reader.line);
-  std::exit(1);
+  lex_error("token longer than %d characters, line '%d'\n", EC_TOKEN_MAX, ec_reader.line);
 }
 
 // Appends the current character to the token text and reads the next one.
@@ -87,8 +109,7 @@ int lex_number() {
     take(length);
     if (ec_reader.current == '+' || ec_reader.current == '-') take(length);
     if (!is_digit(ec_reader.current)) {
-      std::printf("brannick lex error : bad real syntax, line '%d'\n", ec_reader.line);
-      std::exit(1);
+      lex_error("bad real syntax, line '%d'\n", ec_reader.line);
     }
     while (is_digit(ec_reader.current)) take(length);
   }
@@ -98,9 +119,7 @@ int lex_number() {
     for (char const* p = ec_reader.text; *p; ++p) {
       value = value * 10 + (*p - '0');
       if (value > INT_MAX) {
-        std::printf("brannick lex error : integer '%s' out of range, line '%d'\n", ec_reader.text,
-                    ec_reader.line);
-        std::exit(1);
+        lex_error("integer '%s' out of range, line '%d'\n", ec_reader.text, ec_reader.line);
       }
     }
   }
@@ -180,8 +199,7 @@ int ec_lex() {
         return c;
       }
       default:
-        std::printf("brannick lex error : unknown char '%d' (%c), line '%d'\n", c, c, ec_reader.line);
-        std::exit(1);
+        lex_error("unknown char '%d' (%c), line '%d'\n", c, c, ec_reader.line);
     }
   }
 }

@@ -63,6 +63,12 @@ int Net::def_symbol(char const* text) { return symbols_->add("%s", text); }
 
 // Types -------------------------------------------------------------------
 
+int Net::is_type_name(int name) const {
+  for (EcType* t = types_; t; t = t->next())
+    if (!t->is_tuple() && t->name() == name) return 1;
+  return 0;
+}
+
 EcType* Net::define_type(int name) {
   for (EcType* t = types_; t; t = t->next())
     if (!t->is_tuple() && t->name() == name) return t;
@@ -186,8 +192,15 @@ void Net::add_local(int name, EcType* t, int clock) {
   nb_locals_ += 1;
 }
 
+// An assertion is named after its position; a name the program already
+// uses (declared as a variable, constant, function or type) is passed over,
+// so that the generated record never replaces the program's own.
 void Net::add_assertion(Exp* e) {
-  int name = symbols_->add("__assert_%d", nb_asserts_);
+  int name = 0;
+  for (int k = nb_asserts_;; ++k) {
+    name = symbols_->add("__assert_%d", k);
+    if (!get_ident_info(name) && !get_func_info(name) && !is_type_name(name)) break;
+  }
   IdentInfo* info = new IdentInfo(ASSERT, name, bool_type_, -1);
   info->set_clock(clock(e));
   info->ec_link(e);

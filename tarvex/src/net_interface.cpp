@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kettar/errors.h"
 #include "kettar/int_list.h"
 #include "kettar/symbol_table.h"
 #include "tarvex/ec_parse.h"
@@ -36,16 +37,19 @@ PNetInterface::PNetInterface()
 
 NetInterface::NetInterface() {}
 
-NetInterface::NetInterface(char const* file) {
-  if (init(file, new SymbolTable, 0, 0)) exit(1);
+// The translators' loading: a file without a node (empty, or only comments)
+// has nothing to translate, and nothing is written for it.
+void NetInterface::load(char const* file, int no_min, int bool_opt) {
+  if (init(file, new SymbolTable, no_min, bool_opt)) exit(1);
+  if (name() == 0) Error("no node in '%s'", file);
 }
 
-NetInterface::NetInterface(char const* file, int no_min) {
-  if (init(file, new SymbolTable, no_min, 0)) exit(1);
-}
+NetInterface::NetInterface(char const* file) { load(file, 0, 0); }
+
+NetInterface::NetInterface(char const* file, int no_min) { load(file, no_min, 0); }
 
 NetInterface::NetInterface(char const* file, int no_min, int bool_opt) {
-  if (init(file, new SymbolTable, no_min, bool_opt)) exit(1);
+  load(file, no_min, bool_opt);
 }
 
 NetInterface::NetInterface(char const* file, SymbolTable* symbols) {

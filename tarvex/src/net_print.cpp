@@ -123,14 +123,16 @@ void Net::print_ident_def(IntList* list, PtyStream* out) {
     if (members && def->kind() == PROJ_n) {
       // The whole tuple equation, once, at the place of its first member.
       if (def->projection_order() != 1) continue;
+      // The reader takes the members of a tuple equation in parentheses.
       out->cr();
+      out->put("(");
       int first = 1;
       for (IntIterator m(members); int name = m();) {
         if (!first) out->put(", ");
         first = 0;
         out->put("%s", symbol(name));
       }
-      out->put(" = ");
+      out->put(") = ");
       def->operand(0)->print_def(out, symbols_);
       out->put(";");
       continue;
@@ -215,10 +217,11 @@ void Net::print_program(PtyStream* out, int ec_syntax) {
   if (locals_) {
     out->put("var");
     out->tab();
+    // A local keeps its clock like an input or an output does.
     if (ec_syntax)
       print_all_clocked_ident_list(locals_, out);
     else
-      print_ident_list(locals_, out);
+      print_clocked_ident_list(locals_, out);
     out->put(";");
     out->cr();
     out->untab();

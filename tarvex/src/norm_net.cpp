@@ -18,6 +18,7 @@ NormNet::NormNet(SymbolTable* symbols, MinimizeMode mode, int bool_opt)
       norm_list_(nullptr),
       nb_norm_exps_(0),
       bool_opt_(bool_opt),
+      refuse_cycles_(0),
       nb_requests_(0),
       clock_key_(take_a_key()),
       impl_key_(take_a_key()),
@@ -34,6 +35,9 @@ void NormNet::build() {
   normalise();
   Verbose("done\n");
   if (bool_opt_) Verbose("Bool optimization : %d -> %d nodes\n", nb_requests_, nb_norm_exps_);
+  if (refuse_cycles_) {
+    if (int x = instantaneous_cycle()) Error("instantaneous cycle through variable '%s'", symbol(x));
+  }
   resolve_all_refs();
   switch (mode_) {
     case MINIMIZE:
@@ -388,6 +392,66 @@ Exp* NormNet::through_ref(Exp* e) {
   }
   for (int x : chain) resolved_[x] = cur;
   return cur;
+}
+
+// Depth-first over the normal forms, iterative so that long chains of
+// equations do not exhaust the C stack. A reference leads to the variable's
+// implementation; a memory (LAST_n, INIT_n) reads only earlier reactions and
+// ends the path. A node met again while it is still on the path closes a
+// cycle; a reference leaf stands for its variable, so that variable is on it.
+int NormNet::instantaneous_cycle() {
+  int on_path = take_a_key();
+  int done = take_a_key();
+  struct Frame {
+    Exp* e;
+    int next;
+  };
+  std::vector<Frame> path;
+  auto successor = [this](Exp* e, int i) -> Exp* {
+    switch (e->kind()) {
+      case LAST_n:
+      case INIT_n:
+      case CONST_n:
+      case INPUT_n:
+        return nullptr;
+      case ECREF_n:
+        return i == 0 ? lookup(impl_, e->ident()) : nullptr;
+      default:
+        return i < e->arity() ? e->operand(i) : nullptr;
+    }
+  };
+  auto from = [&](Exp* root) -> int {
+    if (!root || root->marked(done)) return 0;
+    root->mark(on_path);
+    path.push_back({root, 0});
+    while (!path.empty()) {
+      Frame& top = path.back();
+      int arity = top.e->kind() == ECREF_n ? 1 : top.e->arity();
+      if (top.next >= arity) {
+        top.e->mark(done);
+        path.pop_back();
+        continue;
+      }
+      Exp* next = successor(top.e, top.next++);
+      if (!next || next->marked(done)) continue;
+      if (next->marked(on_path)) {
+        if (next->kind() == ECREF_n) return next->ident();
+        // The cycle is the path from next up; every cycle of normal forms
+        // passes through a reference.
+        for (size_t k = path.size(); k-- > 0 && path[k].e != next;)
+          if (path[k].e->kind() == ECREF_n) return path[k].e->ident();
+        IError("NormNet::instantaneous_cycle: a cycle through no variable");
+      }
+      next->mark(on_path);
+      path.push_back({next, 0});
+    }
+    return 0;
+  };
+  IntList* lists[] = {output_list(), local_list(), assertion_list()};
+  for (IntList* list : lists)
+    for (IntList* l = list; l; l = l->tail())
+      if (int x = from(flow(l->head()))) return x;
+  return 0;
 }
 
 void NormNet::resolve_all_refs() {

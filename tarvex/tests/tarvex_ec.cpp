@@ -53,6 +53,13 @@ void print_types(Net& net, IntList* list) {
 
 }  // namespace
 
+// The listings are written with printf: a full disk or a closed pipe shows
+// only when the standard output is flushed.
+static int finish() {
+  PtyStream::of_stdout()->flush();
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) return usage();
   char const* mode = argv[1];
@@ -60,7 +67,7 @@ int main(int argc, char** argv) {
   SymbolTable symbols;
   if (std::strcmp(mode, "-lex") == 0) {
     EcLexTest(&symbols, path);
-    return 0;
+    return finish();
   }
   Net* net = new Net(&symbols);
   int result = EcParse(net, &symbols, path);
@@ -88,5 +95,5 @@ int main(int argc, char** argv) {
   } else {
     return usage();
   }
-  return 0;
+  return finish();
 }

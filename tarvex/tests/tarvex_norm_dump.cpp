@@ -78,6 +78,13 @@ void print_interface(NetInterface& iface) {
 
 }  // namespace
 
+// The listings are written with printf: a full disk or a closed pipe shows
+// only when the standard output is flushed.
+static int finish() {
+  PtyStream::of_stdout()->flush();
+  return 0;
+}
+
 int main(int argc, char** argv) {
   char const* mode = nullptr;
   char const* path = nullptr;
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
     NetInterface iface(path, no_min, bool_opt);
     iface.find_control(add_init);
     print_interface(iface);
-    return 0;
+    return finish();
   }
   SymbolTable* symbols = new SymbolTable;
   NormNet* net = new NormNet(symbols, static_cast<MinimizeMode>(min_mode), bool_opt);
@@ -125,5 +132,5 @@ int main(int argc, char** argv) {
     net->build();
     net->print_classes();
   }
-  return 0;
+  return finish();
 }

@@ -7,7 +7,9 @@ brannick compiles the program with "-data", "-data2" and "-demand", each in
 oc version 5 and version 2 and with "-double", and the test oc simulator of
 the brannick tests runs every automaton on the same inputs. Every output of
 every reaction must be the same: absent in both, the same boolean, the
-same integer, or reals equal up to zorvik's six printed decimals.
+same integer, or reals equal up to zorvik's six printed decimals. And no
+path of the start state's code may test a variable before assigning it
+(the first reaction has no earlier value to read).
 
   differential.py --brannick B --zorvik Z [--seed N] [--count K]
                   [--steps S] [--keep DIR] [--jobs J]
@@ -169,10 +171,16 @@ def check_program(args, seed, workdir):
                                 r.stdout.decode()[-300:], r.stderr.decode()[-300:]))
                 continue
             try:
-                got = run_automaton(load_automaton(out), steps, program)
+                aut = load_automaton(out)
+                got = run_automaton(aut, steps, program)
             except (ocsim.OcError, KeyError, TypeError, RecursionError) as e:
                 problems.append("%s: the simulator failed: %r" % (label, e))
                 continue
+            # Equal outputs do not excuse a branch on a value never computed.
+            early = aut.unassigned_tests()
+            if early:
+                problems.append("%s: the start state tests %s before assigning it" % (
+                    label, ", ".join("variable %d (action %d)" % (v, a) for a, v in early)))
             automata += 1
             for n, (w, g) in enumerate(zip(want, got)):
                 if w == "reset" or g == "reset":

@@ -1,5 +1,8 @@
 #include "write_be_program.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fennup_args.h"
@@ -8,7 +11,31 @@
 #include "translators/bool_printer.h"
 #include "translators/frame.h"
 
+namespace {
+
+// The node's name becomes the name of an OCaml function: it must be one.
+bool is_ocaml_value_name(char const* name) {
+  static char const* const keywords[] = {
+      "and", "as", "assert", "asr", "begin", "class", "constraint", "do", "done", "downto", "else",
+      "end", "exception", "external", "false", "for", "fun", "function", "functor", "if", "in",
+      "include", "inherit", "initializer", "land", "lazy", "let", "lor", "lsl", "lsr", "lxor",
+      "match", "method", "mod", "module", "mutable", "new", "nonrec", "object", "of", "open", "or",
+      "private", "rec", "sig", "struct", "then", "to", "true", "try", "type", "val", "virtual",
+      "when", "while", "with"};
+  if (!((name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) return false;
+  for (char const* k : keywords)
+    if (strcmp(name, k) == 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void write_be_program(NetInterface* net, fennupArgs* args) {
+  char const* node = net->symbol(net->name());
+  if (!is_ocaml_value_name(node)) {
+    fprintf(stderr, "Error : the node name '%s' is not an OCaml value name, rename it\n", node);
+    exit(1);
+  }
   set_bool_family(&be_family);
   the_writer.net = net;
   std::string file;
@@ -27,6 +54,7 @@ void write_be_program(NetInterface* net, fennupArgs* args) {
   if (property < 0) fail("cannot find a boolean output..\n");
   mark_cone(net->output(property), the_writer.cone_key);
   collect_named_locals(0);
+  check_name_clashes(0, 0, 0);
 
   // The family has no bottom: any bottom met is an error.
   char const* bottom = nullptr;

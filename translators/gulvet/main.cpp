@@ -55,6 +55,7 @@ void write_plain_ba(NetInterface* net, char const* name) {
   }
 
   collect_named_locals(0);
+  check_name_clashes(1, 1, n_out);
   int nb_named = the_writer.nb_named_locals;
   int* named = the_writer.named_locals;
   if (nb_named > 0) {

@@ -144,14 +144,17 @@ void LfWriter::write_pieces(Exp* root, int by_definition) {
         sep = " or ";
         break;
       case XOR_n:
-      case NEQ_n:
         sep = " xor ";
         break;
       case IMPL_n:
         sep = " => ";
         break;
+      // Only booleans compare as formulae; a comparison of numbers has none.
+      case NEQ_n:
+        if (n == 2 && is_bool(net_, e->operand(0))) sep = " xor ";
+        break;
       case EQUAL_n:
-        sep = " = ";
+        if (n == 2 && is_bool(net_, e->operand(0))) sep = " = ";
         break;
       default:
         break;

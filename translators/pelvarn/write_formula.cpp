@@ -33,6 +33,7 @@ void write_formula(NetInterface* net, pelvarnArgs* args) {
   mark_cone(net->output(property), the_writer.cone_key);
   for (int j = 0; j < net->nb_assertions(); ++j) mark_cone(net->assertion(j), the_writer.cone_key);
   collect_named_locals(0);
+  check_name_clashes(0, 0, 0);
 
   // Bottom is given as TRUE, which this family never prints: a bottom is
   // an error.

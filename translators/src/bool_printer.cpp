@@ -1,6 +1,11 @@
 #include "translators/bool_printer.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "kettar/pty_stream.h"
@@ -263,7 +268,16 @@ int is_named_local(Exp* e) {
   if (!is_bool(net(), e)) return 0;
   if (family->control_test && net()->is_control(e)) return 0;
   if (!e->marked(the_writer.cone_key)) return 0;
-  return net()->is_local(e);
+  int i = net()->is_local(e);
+  if (i != 0 && names_its_condition(i - 1)) return 0;
+  return i;
+}
+
+int names_its_condition(int i) {
+  Exp* e = net()->local(i);
+  int k = net()->is_condition(e);
+  if (k == 0 || net()->condition(k - 1)->ident() != net()->local_ident(i)) return 0;
+  return strcmp(family->local.named, family->condition.named) == 0;
 }
 
 void print_condition(int k) {
@@ -304,4 +318,63 @@ void print_or_chain(Exp** ops, int i, int n, char const* bottom) {
 
 void print_at_most_one(Exp** ops, int i, int n, char const* bottom) {
   Printer(bottom).run(at_most_one(ops, i, n));
+}
+
+namespace {
+
+// A leaf's text: form applied to name, or to number when name is null.
+std::string leaf_text(char const* form, char const* name, int number) {
+  int size = name ? snprintf(nullptr, 0, form, name) : snprintf(nullptr, 0, form, number);
+  std::string text(static_cast<size_t>(size) + 1, '\0');
+  if (name)
+    snprintf(&text[0], text.size(), form, name);
+  else
+    snprintf(&text[0], text.size(), form, number);
+  text.resize(static_cast<size_t>(size));
+  return text;
+}
+
+}  // namespace
+
+void check_name_clashes(int every_control, int all_bool_inputs, int nb_outputs) {
+  NetInterface* n = net();
+  int key = the_writer.cone_key;
+  // The text of every identifier of the program that the writer prints.
+  std::map<std::string, char const*> user;
+  auto add_user = [&](char const* form, int symbol) {
+    user.emplace(leaf_text(form, n->symbol(symbol), 0), n->symbol(symbol));
+  };
+  if (all_bool_inputs)
+    for (int i = 0; i < n->nb_inputs(); ++i)
+      if (is_bool(n, n->input(i))) add_user(family->condition.named, n->input_ident(i));
+  for (int i = 0; i < nb_outputs && i < n->nb_outputs(); ++i)
+    if (is_bool(n, n->output(i))) add_user(family->output.named, n->output_ident(i));
+  for (int k = 0; k < n->nb_conditions(); ++k) {
+    Exp* c = n->condition(k);
+    if (c->ident() != 0 && (every_control || c->marked(key)))
+      add_user(family->condition.named, c->ident());
+  }
+  for (int m = 0; m < the_writer.nb_named_locals; ++m) {
+    int i = the_writer.named_locals[m];
+    if (n->local_ident(i) != 0) add_user(family->local.named, n->local_ident(i));
+  }
+  auto check = [&](char const* form, int number) {
+    auto it = user.find(leaf_text(form, nullptr, number));
+    if (it == user.end()) return;
+    the_writer.out->flush();
+    fprintf(stderr,
+            "Error : the identifier '%s' is also a name that the translator gives, rename it\n",
+            it->second);
+    exit(1);
+  };
+  for (int k = 0; k < n->nb_statevars(); ++k)
+    if (every_control || n->statevar(k)->marked(key)) check(family->statevar.numbered, k);
+  for (int k = 0; k < n->nb_conditions(); ++k) {
+    Exp* c = n->condition(k);
+    if (c->ident() == 0 && (every_control || c->marked(key))) check(family->condition.numbered, k);
+  }
+  for (int m = 0; m < the_writer.nb_named_locals; ++m) {
+    int i = the_writer.named_locals[m];
+    if (n->local_ident(i) == 0) check(family->local.numbered, i);
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "kettar/pty_stream.h"
 #include "tarvex/net_interface.h"
+#include "translators/bool_printer.h"
 
 TranslatorState the_writer;
 
@@ -36,6 +37,7 @@ void collect_named_locals(int skip_controls) {
     if (!is_bool(net, e)) continue;
     if (skip_controls && net->is_control(e)) continue;
     if (!e->marked(the_writer.cone_key)) continue;
+    if (names_its_condition(i)) continue;
     the_writer.named_locals[the_writer.nb_named_locals++] = i;
   }
 }

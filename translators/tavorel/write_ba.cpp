@@ -49,6 +49,7 @@ void write_ba(NetInterface* net, char const* outname, GulvetArgs* args) {
   for (int j = 0; j < net->nb_assertions(); ++j) mark_cone(net->assertion(j), the_writer.cone_key);
 
   collect_named_locals(1);
+  check_name_clashes(1, 1, compil ? net->nb_outputs() : 1);
   int nb_named = the_writer.nb_named_locals;
   int* named = the_writer.named_locals;
 

@@ -1,5 +1,7 @@
 #include "zorvik/eval_item.h"
 
+#include <cstddef>
+#include <new>
 #include <vector>
 
 #include "kettar/errors.h"
@@ -23,17 +25,60 @@ std::vector<EvalItem*>& walk_stack() {
   return stack;
 }
 
+// Bump allocation from blocks chained through their first word, so that
+// they stay reachable from a static root.
+class ItemArena {
+ public:
+  void* take(size_t size) {
+    size = (size + kAlign - 1) & ~(kAlign - 1);
+    if (size > kBlock / 4) return new_block(size + kAlign);  // a block of its own
+    if (size > left_) {
+      next_ = new_block(kBlock);
+      left_ = kBlock - kAlign;
+    }
+    void* p = next_;
+    next_ += size;
+    left_ -= size;
+    return p;
+  }
+
+ private:
+  static constexpr size_t kAlign = 8;
+  static_assert(alignof(EvalItem) <= kAlign && alignof(double) <= kAlign, "items need no wider alignment");
+  static constexpr size_t kBlock = 64 * 1024;
+
+  char* new_block(size_t size) {
+    char* block = static_cast<char*>(::operator new(size));
+    *reinterpret_cast<char**>(block) = blocks_;
+    blocks_ = block;
+    return block + kAlign;
+  }
+
+  char* blocks_ = nullptr;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+};
+
+ItemArena& item_arena() {
+  static ItemArena* arena = new ItemArena;  // never destroyed: items outlive everything
+  return *arena;
+}
+
 }  // namespace
 
 int EvalItem::eval_depth_ = 0;
 
+void* EvalItem::operator new(size_t size) { return item_arena().take(size); }
+
 EvalItem::EvalItem(EvalItemType type, int nb_operands)
     : nb_operands_(nb_operands),
-      operands_(nb_operands > 0 ? new EvalItem*[nb_operands]() : nullptr),
+      operands_(nb_operands > 0 ? static_cast<EvalItem**>(item_arena().take(nb_operands * sizeof(EvalItem*)))
+                                : nullptr),
       type_(type),
+      state_item_(0),
       nil_(EI_NIL),
-      mark_(0),
-      state_item_(0) {
+      mark_(0) {
+  for (int k = 0; k < nb_operands; ++k) operands_[k] = nullptr;
   // Cells start defined: false, 0, 0.0 or a null name.
   switch (type) {
     case EI_DOUBLE:

@@ -395,5 +395,7 @@ int Zorvik::init_exe() {
   }
   size_t roots = static_cast<size_t>(nb_output_items + nb_assert_items);
   EvalItem::reserve_walks(nb_items_ + roots, nb_operand_slots_ + 2 * roots);
+  collect_memories();
+  build_order();
   return 0;
 }

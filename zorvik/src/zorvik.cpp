@@ -2,9 +2,12 @@
 
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
+#include "kettar/errors.h"
 #include "tarvex/decl.h"
 #include "tarvex/exp.h"
+#include "zorvik/memory_items.h"
 
 Zorvik::Zorvik()
     : NetInterface(),
@@ -21,7 +24,15 @@ Zorvik::Zorvik()
       nb_assert_items(0),
       nb_local_items(0),
       nb_items_(0),
-      nb_operand_slots_(0) {}
+      nb_operand_slots_(0),
+      memory_slots_(nullptr),
+      nb_memory_slots_(0),
+      slots_of_(nullptr),
+      order_(nullptr),
+      nb_order_(0),
+      root_ends_(nullptr),
+      order_cursor_(0),
+      next_root_(-1) {}
 
 Zorvik::Zorvik(char const* file, SymbolTable* symbols)
     : NetInterface(file, symbols),
@@ -38,7 +49,15 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       nb_assert_items(0),
       nb_local_items(0),
       nb_items_(0),
-      nb_operand_slots_(0) {
+      nb_operand_slots_(0),
+      memory_slots_(nullptr),
+      nb_memory_slots_(0),
+      slots_of_(nullptr),
+      order_(nullptr),
+      nb_order_(0),
+      root_ends_(nullptr),
+      order_cursor_(0),
+      next_root_(-1) {
   if (init_exe()) exit(1);
 }
 
@@ -63,21 +82,95 @@ void Zorvik::init_step() {
   in_step = 1;
   if (current_step == INT_MAX) restart_marks();
   ++current_step;
+  order_cursor_ = 0;
+  next_root_ = order_ ? 0 : -1;
+}
+
+void Zorvik::run_order(int to) {
+  int step = current_step;
+  EvalItem** end = order_ + to;
+  for (EvalItem** p = order_ + order_cursor_; p != end; ++p) {
+    EvalItem* item = *p;
+    if (item->marked(step)) continue;
+    item->mark(step);
+    item->compute(step);  // its operands come before it, all computed by now
+  }
+  order_cursor_ = to;
+}
+
+// Root r counts the assertions first, then the outputs.
+void Zorvik::eval_root(int r, EvalItem* root) {
+  if (root->marked(current_step)) return;
+  if (r == next_root_) {
+    run_order(root_ends_[r]);
+    ++next_root_;
+    return;
+  }
+  next_root_ = -1;
+  root->eval(current_step);
+}
+
+// A post-order walk from the roots, then from the memories' operands, each
+// operand list in order and memories as leaves: the order of the computes
+// of eval and compute_next. Marks serve as the visited flags and are all 0
+// again at the end, as on a graph never evaluated.
+void Zorvik::build_order() {
+  int nb_roots = nb_assert_items + nb_output_items;
+  size_t room = nb_items_ + nb_roots;
+  order_ = new EvalItem*[room + 1];
+  root_ends_ = new int[nb_roots + 1];
+  nb_order_ = 0;
+  struct Frame {
+    EvalItem* item;
+    int next;
+  };
+  std::vector<Frame> stack;
+  int const seen = -2;
+  auto walk = [&](EvalItem* start) {
+    if (start->get_mark() == seen) return;
+    start->mark(seen);
+    stack.push_back({start, 0});
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      EvalItem* it = top.item;
+      if (!it->is_state_item() && top.next < it->nb_operands()) {
+        EvalItem* op = it->operand(top.next++);
+        if (op->get_mark() != seen) {
+          op->mark(seen);
+          stack.push_back({op, 0});
+        }
+        continue;
+      }
+      stack.pop_back();
+      if (static_cast<size_t>(nb_order_) == room) IError("Zorvik::build_order: more items than were built");
+      order_[nb_order_++] = it;
+    }
+  };
+  for (int r = 0; r < nb_roots; ++r) {
+    walk(r < nb_assert_items ? assert_items[r] : output_items[r - nb_assert_items]);
+    root_ends_[r] = nb_order_;
+  }
+  for (int k = 0; k < nb_memory_slots_; ++k) {
+    EvalItem* m = memory_slots_[k].item;
+    for (int i = 0; i < m->nb_operands(); ++i) walk(m->operand(i));
+  }
+  for (int k = 0; k < nb_order_; ++k) order_[k]->mark(0);
 }
 
 // Marks are step numbers: before the counter would overflow, every item
-// reachable from a root is set back to "never evaluated" and counting starts
-// over, so no stale mark can equal a new step.
+// reachable from a root gets the mark of earlier steps and counting starts
+// over, so no stale mark can equal a new step. That mark is not 0, which
+// would tell reset that the item (and its memories) had nothing to forget.
 void Zorvik::restart_marks() {
-  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(0);
-  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(0);
-  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->reset_mark(0);
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(EI_EARLIER_STEPS);
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(EI_EARLIER_STEPS);
+  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->reset_mark(EI_EARLIER_STEPS);
   current_step = 0;
 }
 
 int Zorvik::eval_assert(int i) {
   EvalItem* item = assert_items[i];
-  item->eval(current_step);
+  eval_root(i, item);
   if (item->is_bottom()) return ZORVIK_ABSENT;
   if (item->is_nil()) return ZORVIK_NIL;
   return item->bool_value() ? ZORVIK_ASSERT_HOLDS : ZORVIK_ASSERT_VIOLATED;
@@ -97,7 +190,7 @@ int value_code(EvalItem* item) {
 
 int Zorvik::eval_output(int i) {
   EvalItem* item = output_items[i];
-  item->eval(current_step);
+  eval_root(nb_assert_items + i, item);
   return value_code(item);
 }
 
@@ -107,19 +200,77 @@ int Zorvik::get_local_value(int i) {
   return value_code(item);
 }
 
+namespace {
+
+enum MemoryKind { OTHER_MEMORY, BLAST_MEMORY, INIT_MEMORY };
+
+}  // namespace
+
+void Zorvik::collect_memories() {
+  int n = memories ? memories->length() : 0;
+  delete[] memory_slots_;
+  memory_slots_ = n ? new MemorySlot[n] : nullptr;
+  nb_memory_slots_ = n;
+  int k = 0;
+  for (EvalItemList* l = memories; l; l = l->tail()) {
+    EvalItem* item = l->head();
+    int kind = OTHER_MEMORY;
+    if (dynamic_cast<BlastItem*>(item))
+      kind = BLAST_MEMORY;
+    else if (dynamic_cast<INIT_bool_EI*>(item))
+      kind = INIT_MEMORY;
+    memory_slots_[k++] = {item, kind};
+  }
+  slots_of_ = memories;
+}
+
 // Every memory computes its next state from this step's values before any
 // of them changes, so the order of the list does not matter.
 void Zorvik::end_step() {
-  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->compute_next(current_step);
-  for (EvalItemList* l = memories; l; l = l->tail()) l->head()->rewrite();
+  if (slots_of_ != memories) collect_memories();
+  // After a step in order, the array's tail has computed every operand of
+  // the memories already, and only the checks of their clocks are left.
+  bool ordered = next_root_ == nb_assert_items + nb_output_items;
+  if (ordered) run_order(nb_order_);
+  int step = current_step;
+  MemorySlot const* end = memory_slots_ + nb_memory_slots_;
+  for (MemorySlot const* m = memory_slots_; m != end; ++m) {
+    switch (m->kind) {
+      case BLAST_MEMORY:
+        if (!ordered) static_cast<BlastItem*>(m->item)->next(step);
+        break;
+      case INIT_MEMORY:
+        static_cast<INIT_bool_EI*>(m->item)->next(step);
+        break;
+      default:
+        m->item->compute_next(step);
+        break;
+    }
+  }
+  for (MemorySlot const* m = memory_slots_; m != end; ++m) {
+    switch (m->kind) {
+      case BLAST_MEMORY:
+        static_cast<BlastItem*>(m->item)->store();
+        break;
+      case INIT_MEMORY:
+        static_cast<INIT_bool_EI*>(m->item)->store();
+        break;
+      default:
+        m->item->rewrite();
+        break;
+    }
+  }
   in_step = 0;
 }
 
 int Zorvik::abort_step() {
   if (!in_step) return 1;
   --current_step;
-  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(current_step);
-  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(current_step);
+  // Abandoning a first step must not give its items mark 0 either: after the
+  // counter started over, they still hold state that a reset must clear.
+  int mark = current_step > 0 ? current_step : EI_EARLIER_STEPS;
+  for (int i = 0; i < nb_assert_items; ++i) assert_items[i]->reset_mark(mark);
+  for (int i = 0; i < nb_output_items; ++i) output_items[i]->reset_mark(mark);
   in_step = 0;
   return 0;
 }

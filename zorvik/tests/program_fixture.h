@@ -20,6 +20,8 @@ class TestZorvik : public Zorvik {
   using Zorvik::exp_to_eval_item;
   using Zorvik::init_exe;
   using Zorvik::marked;
+  // Where the step counter stands; lets a test bring it near its limit.
+  void jump_to_step(int step) { current_step = step; }
   int init_no_min(char const* file) {
     if (NetInterface::init(file, new SymbolTable(), 1, 0)) return 1;
     return init_exe();

@@ -3,6 +3,8 @@
 // interpreter reports.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "program_fixture.h"
 
 namespace {
@@ -82,6 +84,37 @@ TEST(Programs, ResetRestoresTheFirstInstant) {
   EXPECT_EQ(int_out(z, 2), 1);
   EXPECT_EQ(z->eval_output(3), ZORVIK_NIL);  // pre(x) is nil again
   z->end_step();
+}
+
+// The step counter starts over before it overflows; a reset after that must
+// still forget every memory, whether the step after the restart was
+// abandoned, committed or left open.
+TEST(Programs, ResetAfterTheCounterStartedOver) {
+  char const program[] = "node p(i: int) returns (x: int); let x = 0 -> pre(x) + i; tel\n";
+  enum { ABANDON, COMMIT, LEAVE_OPEN };
+  for (int how : {ABANDON, COMMIT, LEAVE_OPEN}) {
+    TestZorvik* z = load(program);
+    ASSERT_NE(z, nullptr);
+    auto step = [z](int i, bool commit) {
+      *z->input_int_loc(0) = i;
+      z->init_step();
+      EXPECT_EQ(z->eval_output(0), ZORVIK_DEFINED);
+      if (commit) z->end_step();
+      return int_out(z, 0);
+    };
+    step(2, true);
+    z->jump_to_step(INT_MAX - 1);
+    EXPECT_EQ(step(2, true), 2);
+    EXPECT_EQ(z->step(), INT_MAX);
+    EXPECT_EQ(step(2, how == COMMIT), 4) << how;
+    EXPECT_EQ(z->step(), 1);
+    if (how == ABANDON) {
+      EXPECT_EQ(z->abort_step(), 0);
+    }
+    z->reset_history();
+    EXPECT_EQ(step(3, true), 0) << how;  // the first instant again
+    EXPECT_EQ(step(3, true), 3) << how;
+  }
 }
 
 TEST(Programs, AbortedStepLeavesTheMemories) {
@@ -199,6 +232,65 @@ TEST(Programs, WithoutMemoriesEndStepOnlyClosesTheStep) {
   z->end_step();
   EXPECT_EQ(z->stepping(), 0);
   EXPECT_EQ(int_out(z, 0), 9);
+}
+
+// A step of the interpreter follows the order of the computes of eval: the
+// draws of random_int land on the same items, whatever order the outputs
+// are asked in, and an output that is not asked computes nothing. The
+// interpreter is compared with a driver that evaluates the output items and
+// commits the memories by hand.
+TEST(Programs, StepsComputeInTheOrderOfEval) {
+  char const program[] = R"(
+function random_int(lo: int; hi: int) returns (r: int);
+node p(x: int) returns (a: int; b: int; c: int; d: int);
+var s: int;
+let
+  s = random_int(0, 1000) + x;
+  a = random_int(1, 1000) + (0 -> pre(c));
+  b = s + random_int(2, 1000);
+  c = s - random_int(3, 1000) + (0 -> pre(a));
+  d = 0 -> pre(random_int(0, 9) + b);
+  assert random_int(0, 3) < 4;
+tel
+)";
+  std::vector<std::vector<int>> const orders = {
+      {-1, 0, 1, 2, 3}, {3, 2, 1, 0, -1}, {-1, 2, 0}, {1, 3}, {-1, 0, 1, 2, 3, 1}, {}};
+  auto run = [&](bool by_hand) {
+    TestZorvik* z = load(program);
+    EXPECT_NE(z, nullptr);
+    std::vector<int> seen;
+    if (!z) return seen;
+    srandom(7);
+    for (int round = 0; round < 3; ++round) {
+      for (std::vector<int> const& order : orders) {
+        *z->input_int_loc(0) = round;
+        z->init_step();
+        for (int i : order) {
+          EvalItem* item = i < 0 ? z->assert_item(0) : z->output_item(i);
+          if (by_hand)
+            item->eval(z->step());
+          else if (i < 0)
+            z->eval_assert(0);
+          else
+            z->eval_output(i);
+          seen.push_back(item->is_nil() ? -1 : item->int_value());
+        }
+        if (order.size() == 2) {
+          z->abort_step();
+        } else if (by_hand) {
+          for (EvalItemList* l = z->memory_list(); l; l = l->tail()) l->head()->compute_next(z->step());
+          for (EvalItemList* l = z->memory_list(); l; l = l->tail()) l->head()->rewrite();
+        } else {
+          z->end_step();
+        }
+      }
+    }
+    seen.push_back(static_cast<int>(random() % 1000));  // as many draws in all
+    return seen;
+  };
+  std::vector<int> interpreter = run(false);
+  EXPECT_EQ(interpreter, run(true));
+  EXPECT_GT(interpreter.size(), 50u);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ GBdd DataAutoCtr::next_value(VarSetWord* row, int number)
             // only the initial state can get here without being it.
             if (number == sink_)
                 return state_leaf(sink_);
-            IError("DataAutoCtr::next_value: bad sink index");
+            // The initial state itself: the assertion never holds.
+            Error("inconsistant assertions");
         }
         if (param_->strict_assertions())
             Error("non causal assertions (a)");

@@ -209,8 +209,13 @@ DemandAutoCtr::DemandAutoCtr(AutoCtrParam* param, ActionGuards* actions, int tes
     numbered_tail_ = nullptr;
     next_number_ = 0;
     test_variant_ = test_variant;
-    if (param->build_sink() != 0 && !sink.is_false())
+    if (param->build_sink() != 0 && !sink.is_false()) {
+        // No reachable state meets the assertion: there is nothing to split
+        // the sink from.
+        if (care_set_.is_false())
+            Error("inconsistant assertions");
         build_initial_sink_split(sink);
+    }
     refine();
     AUTO_add_state(initial_class_);
 }

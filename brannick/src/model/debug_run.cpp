@@ -8,6 +8,7 @@
 #include "brannick/gact_model.h"
 #include "brannick/model.h"
 #include "kettar/errors.h"
+#include "kettar/pty_stream.h"
 #include "kettar/symbol_table.h"
 #include "tarvex/ec_parse.h"
 #include "tarvex/norm_net.h"
@@ -28,9 +29,13 @@ void debug_run(brannickArgs* options) {
   int mode = options->debug_mode();
   if (mode == TEST_LEX) {
     EcLexTest(table, file);
+    // The listings are written with printf: a full disk or a closed pipe
+    // shows only here.
+    PtyStream::of_stdout()->flush();
     return;
   }
   NormNet* net = new NormNet(table, static_cast<MinimizeMode>(options->minimize_mode()), 0);
+  net->refuse_instantaneous_cycles();
   if (EcParse(net, table, file) != 0) Error("Syntax errors compilation aborted");
   if (net->name() == 0) Error("no node in '%s'", file);
   switch (mode) {
@@ -67,4 +72,5 @@ void debug_run(brannickArgs* options) {
     default:
       break;
   }
+  PtyStream::of_stdout()->flush();
 }

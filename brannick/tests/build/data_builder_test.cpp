@@ -370,7 +370,9 @@ TEST(DataAutoCtr, SinkGathersEveryViolatingSuccessor)
     EXPECT_EQ(b.rows[1], std::vector<int>({1, 2}));
 }
 
-TEST(DataAutoCtrDeath, SinkOnTheInitialStateIsInternal)
+// With -sink, an initial state that violates the assertion is the program's
+// fault: no reaction ever meets it.
+TEST(DataAutoCtrDeath, SinkOnTheInitialStateIsAnInconsistentAssertion)
 {
     TestParam* p = violating(1);
     p->set_initial(1);
@@ -379,7 +381,7 @@ TEST(DataAutoCtrDeath, SinkOnTheInitialStateIsInternal)
     VarSetWord* row;
     GBdd t;
     EXPECT_EXIT(builder.next_state(&number, &row, &t), testing::ExitedWithCode(1),
-                "DataAutoCtr::next_value: bad sink index");
+                "Error :\ninconsistant assertions");
 }
 
 TEST(DataAutoCtr, RestrictToStateKeepsConditions)

@@ -268,6 +268,61 @@ class Automaton:
                 n += self._count_gotos(item[2]) + self._count_gotos(item[3])
         return n
 
+    # A static check of the first reaction.
+
+    def unassigned_tests(self, limit=4096):
+        """The (action, variable) pairs of the tests that some path of the
+        start state's code reaches before the variable is assigned; the
+        variables of the inputs and those with an initial value count as
+        assigned. A test met again on a path takes the branch it took before,
+        unless one of its variables has been assigned since. Gives up (and
+        reports what it found) beyond `limit` distinct paths at one point."""
+        start = set(self.var_init)
+        for direction, _name, _pure, var in self.signals.values():
+            if direction == "input" and var is not None:
+                start.add(var)
+        reads = {}
+        found = set()
+
+        def read_by(a):
+            if a not in reads:
+                act = self.actions[a]
+                out = set()
+                if act[0] == "if":
+                    _vars_of(act[1], out)
+                reads[a] = frozenset(out)
+            return reads[a]
+
+        def walk(code, paths):
+            for item in code:
+                if item[0] == "goto" or not paths:
+                    continue
+                act = self.actions[item[1]]
+                if item[0] == "do":
+                    if act[0] == "assign":
+                        v = act[1]
+                        paths = {(asg | {v}, frozenset(k for k in known if v not in read_by(k[0])))
+                                 for asg, known in paths}
+                    continue
+                after = set()
+                for asg, known in paths:
+                    for v in read_by(item[1]) - asg:
+                        found.add((item[1], v))
+                    if (item[1], True) in known:
+                        after |= walk(item[2], {(asg, known)})
+                    elif (item[1], False) in known:
+                        after |= walk(item[3], {(asg, known)})
+                    else:
+                        after |= walk(item[2], {(asg, known | {(item[1], True)})})
+                        after |= walk(item[3], {(asg, known | {(item[1], False)})})
+                    if len(after) > limit:
+                        return set()
+                paths = after
+            return paths
+
+        walk(self.states[0], {(frozenset(start), frozenset())})
+        return sorted(found)
+
     # Simulation.
 
     def reset(self):
@@ -329,6 +384,14 @@ class Automaton:
             raise OcError("user constants are not simulated")
         args = [self.eval(a) for a in e[2]]
         return apply_predef(e[1], args)
+
+
+def _vars_of(e, out):
+    if e[0] == "var":
+        out.add(e[1])
+    elif e[0] not in ("bool", "num", "usrconst"):
+        for a in e[2]:
+            _vars_of(a, out)
 
 
 def _div(a, b):

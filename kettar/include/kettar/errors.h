@@ -20,6 +20,8 @@ int VerboseWheel(int n);
 
 // The name must live until the process ends (it is not copied).
 void set_errors_tool_name(const char* name);
+// The name given by set_errors_tool_name, null when none was given.
+const char* errors_tool_name();
 
 // "<tool> Error :\n<message>\n", exit status 1.
 [[noreturn]] void Error(const char* format, ...) KETTAR_PRINTF(1, 2);

@@ -109,7 +109,7 @@ class SymbolTable {
   // and leaves *index untouched.
   int find_then_get(int* index, const char* format, ...) const KETTAR_PRINTF(3, 4);
 
-  // The text of index i, 1 <= i <= card(); unchecked.
+  // The text of index i, 1 <= i <= card(); null for any other index.
   const char* operator[](int i) const;
   int card() const { return card_; }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "kettar/errors.h"
 #include "rif/rif_reader.h"
 #include "tcl_lines.h"
 
@@ -12,9 +13,10 @@ FILE* input = stdin;
 
 int read_char() { return std::fgetc(input); }
 
+// A reader of lines that never arrived must not see a successful run.
 void write_line(TclLine const& line) {
   std::fwrite(line.text.data(), 1, line.text.size(), stdout);
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) Error("can't write on the standard output");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     args.usage();
     return 0;
   }
-  RifZorvik run(&args);
-  return run.exit_status();
+  // The run and all it loaded live until the process ends.
+  static RifZorvik* run = new RifZorvik(&args);
+  return run->exit_status();
 }

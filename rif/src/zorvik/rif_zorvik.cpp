@@ -34,7 +34,15 @@ RifZorvik::RifZorvik(ZorvikArgs* args)
   run();
 }
 
+// Output is written once per step and before every read, so a partner at
+// the other end of a pipe, or a person at a terminal, has seen every value
+// before it must answer.
 void RifZorvik::run() {
+  run_steps();
+  flush_output();
+}
+
+void RifZorvik::run_steps() {
   int step = 0;
   for (;;) {
     ++step;
@@ -53,13 +61,13 @@ void RifZorvik::run() {
         continue;
       }
       prompt("\n");
+      flush_output();
       end_step();
       continue;
     }
     reset_history();
     if (args_->make_rif()) {
       printf("#reset\n");
-      flush_output();
     } else {
       put_value("#reset\n");
     }
@@ -81,7 +89,6 @@ void RifZorvik::put_value(char const* format, ...) {
   vprintf(format, args);
   va_end(args);
   putchar(reactive_ ? '\n' : ' ');
-  flush_output();
 }
 
 // Output that cannot be written must not end as a successful run; with a
@@ -94,12 +101,16 @@ int RifZorvik::read_inputs() {
   for (int i = 0; i < nb_inputs(); ++i) {
     for (;;) {
       prompt("# %s (%s) : ", symbol(input_ident(i)), symbol(input_type(i)));
+      flush_output();
       int token = reader_->next_token();
       if (token == RIF_EOF) return QUIT;
       if (token == RIF_RESET) return RESET;
       if (token == RIF_VALUE) {
         if (convert_input(i, reader_->text())) break;
-        continue;  // not a value of the input's type: dropped silently
+        // Not a value of the input's type: the same input is read again. A
+        // pipe gets no prompt, so it is told why the stream goes out of step.
+        if (reactive_) report_dropped(i, reader_->text());
+        continue;
       }
       report_error(reader_->error_text());
       if (reactive_) {
@@ -164,35 +175,44 @@ void RifZorvik::report_error(char const* message) {
   fprintf(stderr, "#ERROR: %s\n", message);
 }
 
+void RifZorvik::report_dropped(int i, char const* text) {
+  fflush(stdout);
+  fprintf(stderr, "#WARNING: dropped '%s', not a value of input %s (%s)\n", text, symbol(input_ident(i)),
+          symbol(input_type(i)));
+}
+
 int RifZorvik::error_answer(int interactive_answer) {
   if (!reactive_) return interactive_answer;
   failed_ = 1;
   return QUIT;
 }
 
+// Evaluated through the interpreter, which runs a step that keeps to the
+// order of the assertions and outputs down its item array.
 int RifZorvik::check_assert(int i) {
-  EvalItem* item = assert_items[i];
-  item->eval(current_step);
-  if (item->is_bottom()) return GO_ON;
-  if (item->is_nil()) {
-    report_error("Assertion takes on nil");
-    return error_answer(ABORT);
+  switch (eval_assert(i)) {
+    case ZORVIK_ABSENT:
+    case ZORVIK_ASSERT_HOLDS:
+      return GO_ON;
+    case ZORVIK_NIL:
+      report_error("Assertion takes on nil");
+      return error_answer(ABORT);
+    default:
+      report_error("Assertion takes on false");
+      return error_answer(ABORT);
   }
-  if (item->bool_value()) return GO_ON;
-  report_error("Assertion takes on false");
-  return error_answer(ABORT);
 }
 
 int RifZorvik::write_output(int i) {
+  int code = eval_output(i);
   EvalItem* item = output_items[i];
-  item->eval(current_step);
   char const* name = symbol(output_ident(i));
-  if (item->is_bottom()) {
+  if (code == ZORVIK_ABSENT) {
     prompt("%s = ", name);
     put_value(" ?");
     return GO_ON;
   }
-  if (item->is_nil()) {
+  if (code != ZORVIK_DEFINED) {
     report_error("Output takes on nil");
     return error_answer(ABORT);
   }

@@ -25,6 +25,7 @@ class RifZorvik : public Zorvik {
   enum Answer { RESET = 0, GO_ON = 1, QUIT = 2, ABORT = 3 };
 
   void run();
+  void run_steps();
   void prompt(char const* format, ...) KETTAR_PRINTF(2, 3);
   void put_value(char const* format, ...) KETTAR_PRINTF(2, 3);
   void flush_output();
@@ -34,6 +35,7 @@ class RifZorvik : public Zorvik {
   int check_assert(int i);
   int write_output(int i);
   void report_error(char const* message);
+  void report_dropped(int i, char const* text);
   // An error of the step: reactive mode gives up, interactive mode asks again.
   int error_answer(int interactive_answer);
 

@@ -114,6 +114,8 @@ class Net {
 
  protected:
   void store_ident(int s, IdentInfo* info);
+  // 1 when a (non-tuple) type of that name has been defined.
+  int is_type_name(int name) const;
   void store_func(int s, FuncInfo* info);
   void print_program(PtyStream* out, int ec_syntax);
 

@@ -122,6 +122,8 @@ class NetInterface : public PNetInterface {
   void print_orl();
 
  protected:
+  // init, then a file without a node ends the process with a message.
+  void load(char const* file, int no_min, int bool_opt);
   PNetInterfaceInfo* make_info(Exp* e);
   void add_input(Exp* e, int x);
   void add_output(Exp* e, int x);

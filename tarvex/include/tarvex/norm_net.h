@@ -23,6 +23,12 @@ class NormNet : public Net {
 
   // Normalise, report, minimise (or not) and build the shared network.
   void build();
+  // Makes build() stop, once normalised, on a variable that depends on
+  // itself within one reaction (a compiler has no order to compute it in).
+  void refuse_instantaneous_cycles() { refuse_cycles_ = 1; }
+  // After normalise(): a variable on such a cycle (the first one met from
+  // the outputs, locals and assertions in order), 0 when there is none.
+  int instantaneous_cycle();
 
   void normalise();
   void normalise(int x);
@@ -105,6 +111,7 @@ class NormNet : public Net {
   ExpSet* norm_list_;
   int nb_norm_exps_;
   int bool_opt_;
+  int refuse_cycles_;
   int nb_requests_;
   int clock_key_;
   int impl_key_;

@@ -50,6 +50,10 @@ extern BoolFamily const be_family;
 void set_bool_family(BoolFamily const* family);
 
 int is_named_local(Exp* e);
+// Local i is a condition that carries its own name, and the family writes
+// both alike: its definition would read "l = l", so it is no named local and
+// is written as the condition everywhere.
+int names_its_condition(int i);
 void print_bool_exp(Exp* e, char const* bottom);
 void print_bool_exp_def(Exp* e, char const* bottom);
 void print_not(Exp* e, char const* bottom);
@@ -59,6 +63,12 @@ void print_condition(int k);
 void print_statevar(int k);
 void print_statevar_next(int k);
 void print_local_name(int i);
+// Stops with a message naming the identifier when a name the writer makes up
+// (a state variable, an anonymous condition or local) is also the text of an
+// identifier it prints: the named locals, the named conditions (every one, or
+// those in the cone), with all_bool_inputs every boolean input, and the
+// boolean outputs below nb_outputs.
+void check_name_clashes(int every_control, int all_bool_inputs, int nb_outputs);
 void print_output_name(int i);
 
 #endif

@@ -22,11 +22,22 @@ enum EvalNilCode {
   EI_DIV_BY_ZERO = 4,
 };
 
+// Mark of items evaluated before the current count of steps began: no
+// step's number, and not 0, the mark of items with nothing to reset.
+enum { EI_EARLIER_STEPS = -1 };
+
 class EvalItem {
  public:
   EvalItem(EvalItemType type, int nb_operands);
   // Items live until the process ends; the destructor releases nothing.
   virtual ~EvalItem();
+
+  // Items and their operand arrays are cut in turn from large blocks that
+  // are never freed: the graph builder creates a node's item just before
+  // those of its operands, so a step walks the graph in memory order.
+  static void* operator new(size_t size);
+  static void operator delete(void*) {}
+  static void operator delete(void*, size_t) {}
 
   virtual void local_reset();
   virtual void compute(int step);
@@ -57,6 +68,16 @@ class EvalItem {
   int marked(int step) const { return mark_ == step; }
   void mark(int step) { mark_ = step; }
   int get_mark() const { return mark_; }
+  // A memory: its compute reads stored state, not its operands.
+  int is_state_item() const { return state_item_; }
+
+  // The value cell, whatever the type.
+  union Cell {
+    int i;
+    double d;
+    char const* s;
+  };
+  Cell const& cell() const { return cell_; }
 
   EvalItemType type() const { return type_; }
   int is_nil() const { return nil_; }
@@ -97,23 +118,27 @@ class EvalItem {
   // the operands, which is where the cycles of a graph are cut.
   void set_state_item() { state_item_ = 1; }
 
+  // Writes the whole cell and makes the item defined, whatever its type.
+  void set_cell(Cell const& value) {
+    cell_ = value;
+    nil_ = EI_DEFINED;
+  }
+
  private:
   void eval_deep(int step);
 
   static constexpr int kMaxEvalDepth = 4000;
   static int eval_depth_;
 
+  // The memory flag sits in the padding after the type, so that an item
+  // takes six words and its own fields follow at once.
   int nb_operands_;
   EvalItem** operands_;
   EvalItemType type_;
-  union Cell {
-    int i;
-    double d;
-    char const* s;
-  } cell_;
+  int state_item_;
+  Cell cell_;
   int nil_;
   int mark_;
-  int state_item_;
 };
 
 // Singly linked list of items built by prepending.

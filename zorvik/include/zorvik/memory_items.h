@@ -6,6 +6,7 @@
 #define ZORVIK_MEMORY_ITEMS_H
 
 #include "zorvik/eval_item.h"
+#include "zorvik/leaf_items.h"  // clock_takes_on_nil
 
 // First-instant flag of a clock (operand 0): true until the clock has been
 // true at the end of a step.
@@ -14,71 +15,84 @@ class INIT_bool_EI : public EvalItem {
   INIT_bool_EI() : EvalItem(EI_BOOL, 1), first_(1) { set_state_item(); }
   void local_reset() override;
   void compute(int step) override;
-  void compute_next(int step) override;
-  void rewrite() override;
+  void compute_next(int step) override { next(step); }
+  void rewrite() override { store(); }
   int first() const { return first_; }
+
+  // compute_next and rewrite without a virtual call, for the interpreter's
+  // end of step.
+  void next(int step) {
+    EvalItem* clock = operand(0);
+    clock->eval(step);
+    if (clock->is_nil()) clock_takes_on_nil();
+  }
+  // Tests the value of the last compute: a flag already cleared stays
+  // cleared as long as the item is computed at every step. A never computed
+  // item holds false (the cell starts at 0), so its flag stays 1.
+  void store() {
+    if (bool_value()) first_ = operand(0)->bool_value() == 0;
+  }
 
  private:
   int first_;
 };
 
 // Last value of operand 0 at the last completed step at which the clock
-// (operand 1) was true, with that step's nil code; nil (1) before any.
-
-class BLAST_bool_EI : public EvalItem {
+// (operand 1) was true, with that step's nil code; nil (1) before any. The
+// four classes share one state, a saved cell of their type.
+class BlastItem : public EvalItem {
  public:
-  BLAST_bool_EI() : EvalItem(EI_BOOL, 2), saved_nil_(EI_NIL), saved_(0) { set_state_item(); }
-  void local_reset() override;
+  void local_reset() override { saved_nil_ = EI_NIL; }
   void compute(int step) override;
-  void compute_next(int step) override;
-  void rewrite() override;
+  void compute_next(int step) override { next(step); }
+  void rewrite() override { store(); }
 
- private:
-  int saved_nil_;
-  int saved_;
-};
-
-class BLAST_int_EI : public EvalItem {
- public:
-  BLAST_int_EI() : EvalItem(EI_INT, 2), saved_nil_(EI_NIL), saved_(0) { set_state_item(); }
-  void local_reset() override;
-  void compute(int step) override;
-  void compute_next(int step) override;
-  void rewrite() override;
-
- private:
-  int saved_nil_;
-  int saved_;
-};
-
-class BLAST_double_EI : public EvalItem {
- public:
-  BLAST_double_EI() : EvalItem(EI_DOUBLE, 2), saved_nil_(EI_NIL), saved_(0.0) { set_state_item(); }
-  void local_reset() override;
-  void compute(int step) override;
-  void compute_next(int step) override;
-  void rewrite() override;
-
- private:
-  int saved_nil_;
-  double saved_;
-};
-
-class BLAST_extern_EI : public EvalItem {
- public:
-  explicit BLAST_extern_EI(int type_name)
-      : EvalItem(EI_EXTERN, 2), saved_nil_(EI_NIL), saved_(nullptr), type_name_(type_name) {
-    set_state_item();
+  // compute_next and rewrite without a virtual call.
+  void next(int step) {
+    operand(0)->eval(step);
+    operand(1)->eval(step);
   }
-  void local_reset() override;
-  void compute(int step) override;
-  void compute_next(int step) override;
-  void rewrite() override;
+  void store() {
+    EvalItem* value = operand(0);
+    EvalItem* clock = operand(1);
+    if (clock->is_nil()) clock_takes_on_nil();
+    if (!clock->bool_value()) return;
+    saved_nil_ = value->is_nil();
+    if (!saved_nil_) saved_ = value->cell();
+  }
+
+ protected:
+  explicit BlastItem(EvalItemType type) : EvalItem(type, 2), saved_nil_(EI_NIL), saved_() {
+    set_state_item();
+    saved_.d = 0.0;
+  }
+
+ private:
+  int saved_nil_;
+  Cell saved_;
+};
+
+class BLAST_bool_EI : public BlastItem {
+ public:
+  BLAST_bool_EI() : BlastItem(EI_BOOL) {}
+};
+
+class BLAST_int_EI : public BlastItem {
+ public:
+  BLAST_int_EI() : BlastItem(EI_INT) {}
+};
+
+class BLAST_double_EI : public BlastItem {
+ public:
+  BLAST_double_EI() : BlastItem(EI_DOUBLE) {}
+};
+
+class BLAST_extern_EI : public BlastItem {
+ public:
+  explicit BLAST_extern_EI(int type_name) : BlastItem(EI_EXTERN), type_name_(type_name) {}
   int extern_type_name() override { return type_name_; }
 
  private:
-  int saved_nil_;
-  char const* saved_;
   int type_name_;
 };
 

@@ -104,6 +104,34 @@ class Zorvik : public NetInterface {
 
   size_t nb_items_;
   size_t nb_operand_slots_;
+
+  // The memory list as one array, each entry with its class, so that
+  // end_step walks it in order without virtual calls for the memory classes
+  // that the graph builder creates. Rebuilt when the list changes.
+  struct MemorySlot {
+    EvalItem* item;
+    int kind;
+  };
+  void collect_memories();
+  MemorySlot* memory_slots_;
+  int nb_memory_slots_;
+  EvalItemList* slots_of_;
+
+  // Every item of a loaded program in the order of its compute in a step
+  // whose assertions and then outputs are evaluated in order, followed by
+  // the operands that only the memories evaluate: the segment before root
+  // r's end holds exactly what its eval would compute after the roots
+  // before it. A step that keeps to that order runs down the array instead
+  // of recursing; any other order falls back to eval.
+  void build_order();
+  void eval_root(int r, EvalItem* root);
+  void run_order(int to);
+  EvalItem** order_;
+  int nb_order_;
+  int* root_ends_;
+  int order_cursor_;
+  int next_root_;
 };
+
 
 #endif
