@@ -68,3 +68,9 @@ void ArgsMng::usage(int all) {
 }
 
 int is_file_name(const char* word) { return word != nullptr && word[0] != '-'; }
+
+const char* file_extension(const char* name) {
+  const char* point = strrchr(name, '.');
+  const char* slash = strrchr(name, '/');
+  return point != nullptr && (slash == nullptr || point > slash) ? point : nullptr;
+}

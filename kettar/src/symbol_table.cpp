@@ -36,6 +36,8 @@ void StringTape::release() {
     delete[] buckets_;
     buckets_ = nullptr;
   }
+  index_.clear();
+  chain_lengths_.clear();
   while (page_ != nullptr) {
     STapePage* previous = page_->previous;
     delete page_;
@@ -48,6 +50,7 @@ void StringTape::init(int buckets) {
   if (buckets < 1) buckets = DEFAULT_BUCKETS;
   bucket_count_ = buckets;
   buckets_ = new STapeHashItem*[buckets]();
+  chain_lengths_.assign(buckets, 0);
   string_count_ = 0;
   occupied_ = 0;
   longest_chain_ = 0;
@@ -81,19 +84,27 @@ STapeHashItem* StringTape::search(STapeHashItem* chain, const char* s) const {
   return nullptr;
 }
 
+// Both answer as a walk of the text's chain would, the statistics included:
+// a failed walk of a chain of n cells records n + 1.
 STapeHashItem* StringTape::internal_find(const char* s) const {
-  return search(buckets_[hash_code(s)], s);
+  auto found = index_.find(std::string_view(s));
+  if (found != index_.end()) return found->second;
+  int walked = chain_lengths_[hash_code(s)];
+  if (walked > longest_chain_) longest_chain_ = walked + 1;
+  return nullptr;
 }
 
 STapeHashItem* StringTape::internal_add(const char* s) {
   int h = hash_code(s);
   if (buckets_[h] == nullptr) ++occupied_;
-  STapeHashItem* found = search(buckets_[h], s);
+  STapeHashItem* found = internal_find(s);
   if (found != nullptr) return found;
   const char* copy = new_string(s);
   ++string_count_;
   STapeHashItem* cell = new STapeHashItem{copy, string_count_, buckets_[h]};
   buckets_[h] = cell;
+  ++chain_lengths_[h];
+  index_.emplace(std::string_view(copy), cell);
   return cell;
 }
 
@@ -150,16 +161,19 @@ StringArray::~StringArray() {
 }
 
 const char*& StringArray::operator[](int i) {
-  StringArray* chunk = this;
-  while (i >= chunk->size_) {
-    if (chunk->next_ == nullptr) chunk->next_ = new StringArray(size_, chunk->first_ + size_);
-    i -= chunk->size_;
-    chunk = chunk->next_;
+  if (reached_.empty()) reached_.push_back(this);
+  size_t c = static_cast<size_t>(i / size_);
+  while (reached_.size() <= c) {
+    StringArray* last = reached_.back();
+    if (last->next_ == nullptr) last->next_ = new StringArray(size_, last->first_ + size_);
+    reached_.push_back(last->next_);
   }
-  return chunk->slots_[i];
+  return reached_[c]->slots_[i % size_];
 }
 
 const char* StringArray::at(int i) const {
+  size_t c = static_cast<size_t>(i / size_);
+  if (c < reached_.size()) return reached_[c]->slots_[i % size_];
   const StringArray* chunk = this;
   while (i >= chunk->size_) {
     if (chunk->next_ == nullptr) return nullptr;

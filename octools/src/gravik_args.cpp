@@ -46,8 +46,8 @@ const ArgToken kTable[] = {
 
 char* with_extension(const char* name, const char* ext) {
   std::string base(name);
-  size_t point = base.rfind('.');
-  if (point != std::string::npos) base.resize(point);
+  const char* point = file_extension(name);
+  if (point != nullptr) base.resize(static_cast<size_t>(point - name));
   base += ".";
   base += ext;
   return strdup(base.c_str());

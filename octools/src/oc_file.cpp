@@ -4,16 +4,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kettar/errors.h"
 #include "kettar/pty_stream.h"
 
 namespace {
-
-// Deep enough for any automaton the compiler writes, shallow enough that the
-// recursive parse and walk never exhaust the stack.
-const int kMaxDagDepth = 10000;
 
 bool is_blank(int c) { return c != -1 && isspace(static_cast<unsigned char>(c)); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
@@ -104,7 +101,11 @@ OcFile::OcFile(const char* name)
       states(nullptr),
       dag_table(nullptr),
       reader_name("OcFile"),
-      nb_continued(0) {
+      nb_continued(0),
+      dag_buckets(0),
+      dag_stored(0),
+      line(1),
+      after_newline_(false) {
   file = fopen(file_name, "r");
   if (file == nullptr) {
     fprintf(stderr, "OcFile::OcFile: can't open '%s'\n", file_name);
@@ -150,11 +151,26 @@ OcFile::OcFile(const char* name, const char* reader)
       states(nullptr),
       dag_table(nullptr),
       reader_name(reader),
-      nb_continued(0) {}
+      nb_continued(0),
+      dag_buckets(0),
+      dag_stored(0),
+      line(1),
+      after_newline_(false) {}
+
+int OcFile::next_char() {
+  int c = fgetc(file);
+  if (after_newline_) ++line;
+  after_newline_ = c == '\n';
+  return c;
+}
 
 int OcFile::get_char() {
-  int c = fgetc(file);
+  int c = next_char();
   return c == EOF ? 0 : c;
+}
+
+void OcFile::syntax_error(int at) {
+  Error("%s::parse_automaton : syntax error in '%s' line %d", reader_name, file_name, at > 0 ? at : line);
 }
 
 int OcFile::read_format() {
@@ -217,7 +233,7 @@ void OcFile::read_module_name() {
 
 void OcFile::find_signals() {
   if (!scan_for("signals:")) Error("OcFile::find_signals: bad format");
-  carcour = fgetc(file);
+  carcour = next_char();
 }
 
 void OcFile::find_oc2_automaton() {
@@ -231,23 +247,23 @@ void OcFile::find_states() {
 
 void OcFile::put_carcour(std::string& word) {
   word += static_cast<char>(carcour);
-  carcour = fgetc(file);
+  carcour = next_char();
 }
 
 void IgnoreSpaces(OcFile* reader) {
-  while (is_blank(reader->carcour)) reader->carcour = fgetc(reader->file);
+  while (is_blank(reader->carcour)) reader->carcour = reader->next_char();
   if (reader->carcour == '%') {
     do {
-      reader->carcour = fgetc(reader->file);
+      reader->carcour = reader->next_char();
     } while (reader->carcour != '%' && reader->carcour != EOF);
-    if (reader->carcour == '%') reader->carcour = fgetc(reader->file);
-    while (is_blank(reader->carcour)) reader->carcour = fgetc(reader->file);
+    if (reader->carcour == '%') reader->carcour = reader->next_char();
+    while (is_blank(reader->carcour)) reader->carcour = reader->next_char();
   }
 }
 
 void NextLine(OcFile* reader) {
-  while (reader->carcour != '\n' && reader->carcour != EOF) reader->carcour = fgetc(reader->file);
-  if (reader->carcour == '\n') reader->carcour = fgetc(reader->file);
+  while (reader->carcour != '\n' && reader->carcour != EOF) reader->carcour = reader->next_char();
+  if (reader->carcour == '\n') reader->carcour = reader->next_char();
 }
 
 int OcFile::read_int() {
@@ -258,7 +274,7 @@ int OcFile::read_int() {
     // Saturates rather than overflowing on absurd numbers.
     if (value < INT_MAX) value = value * 10 + (carcour - '0');
     if (value > INT_MAX) value = INT_MAX;
-    carcour = fgetc(file);
+    carcour = next_char();
   }
   return static_cast<int>(value);
 }
@@ -270,13 +286,13 @@ int OcFile::read_sig_token() {
     token_value = read_int();
     IgnoreSpaces(this);
     if (carcour == ':') {
-      carcour = fgetc(file);
+      carcour = next_char();
       return TK_LABEL;
     }
     return TK_INT;
   }
   if (carcour == '-') {
-    carcour = fgetc(file);
+    carcour = next_char();
     return TK_DASH;
   }
   std::string word;
@@ -305,38 +321,56 @@ int OcFile::read_sig_token() {
   return TK_NAME;
 }
 
+// A declaration is read by its tokens, wherever the lines break; the words
+// that follow its number (the kind of signal and its variable, "single:3")
+// are skipped up to the index that starts the next declaration.
 OcSig* OcFile::parse_sig(int position) {
-  int index = 0;
+  const int start = format == 1 ? TK_INT : TK_LABEL;
   int nature = 0;
   int number = -1;
   const char* name = "";
-  token = read_sig_token();
-  if (token != (format == 1 ? TK_INT : TK_LABEL)) Error("OcFile::parse_sig(): bad syntax");
-  index = token_value;
+  if (token != start) Error("OcFile::parse_sig(): bad syntax");
+  int index = token_value;
   // The converters use a signal's position and its index interchangeably.
   if (index != position) Error("OcFile::parse_sig(): bad syntax");
   token = read_sig_token();
   if (token == TK_LOCAL && format == 2) {
-    NextLine(this);
-    return new OcSig(index, 3, name, -1);
+    nature = 3;
+  } else {
+    if (token == TK_INPUT)
+      nature = 1;
+    else if (token == TK_OUTPUT)
+      nature = 2;
+    else
+      Error("OcFile::parse_sig(): bad syntax");
+    token = read_sig_token();
+    if (token != TK_NAME) Error("OcFile::parse_sig(): bad syntax");
+    name = sig_table[token_value];
+    token = read_sig_token();
+    if (token == TK_INT)
+      number = token_value;
+    else if (token == TK_DASH && format == 2)
+      number = index;
+    else
+      Error("OcFile::parse_sig(): bad syntax");
   }
-  if (token == TK_INPUT)
-    nature = 1;
-  else if (token == TK_OUTPUT)
-    nature = 2;
-  else
-    Error("OcFile::parse_sig(): bad syntax");
-  token = read_sig_token();
-  if (token != TK_NAME) Error("OcFile::parse_sig(): bad syntax");
-  name = sig_table[token_value];
-  token = read_sig_token();
-  if (token == TK_INT)
-    number = token_value;
-  else if (token == TK_DASH && format == 2)
-    number = index;
-  else
-    Error("OcFile::parse_sig(): bad syntax");
-  NextLine(this);
+  if (position + 1 < nb_signals) {
+    // A number after a word ending in ':' ("single:", "bool:") is that
+    // word's value, wherever the line broke between them (an oc5 index
+    // "n:" never is).
+    bool value_due = false;
+    for (;;) {
+      token = read_sig_token();
+      if (token == TK_END || token == TK_LABEL || (token == start && !value_due)) break;
+      if (token == TK_NAME) {
+        const char* word = sig_table[token_value];
+        size_t length = strlen(word);
+        value_due = length > 0 && word[length - 1] == ':';
+      } else {
+        value_due = false;
+      }
+    }
+  }
   return new OcSig(index, nature, name, number);
 }
 
@@ -345,21 +379,29 @@ void OcFile::parse_signals() {
   if (token != TK_INT) Error("OcFile::parse_signals: number of signal expected");
   nb_signals = token_value;
   // The count is only a claim: the table starts small and the array is sized
-  // once the lines have really been read.
-  sig_table.init(nb_signals < 1 ? 1 : (nb_signals > 4096 ? 4096 : nb_signals));
+  // once the declarations have really been read.
+  sig_table.init(nb_signals < 1 ? 1 : (nb_signals > 65536 ? 65536 : nb_signals));
   std::vector<OcSig*> read;
+  if (nb_signals > 0) token = read_sig_token();
   for (int i = 0; i < nb_signals; ++i) read.push_back(parse_sig(i));
   signals = new OcSig*[read.size() + 1]();
-  for (size_t i = 0; i < read.size(); ++i) signals[i] = read[i];
+  for (size_t i = 0; i < read.size(); ++i) {
+    signals[i] = read[i];
+    // The first signal of a number is the one found.
+    sig_numbers_.emplace(read[i]->number, read[i]);
+  }
 }
 
 OcSig* OcFile::find_sig(int n) const {
-  for (int i = 0; i < nb_signals; ++i)
-    if (signals[i]->number == n) return signals[i];
-  return nullptr;
+  auto found = sig_numbers_.find(n);
+  return found != sig_numbers_.end() ? found->second : nullptr;
 }
 
-void OcFile::init_dag_table() { dag_table = new OcDag*[kDagTableSize](); }
+void OcFile::init_dag_table() {
+  dag_buckets = kDagTableSize;
+  dag_stored = 0;
+  dag_table = new OcDag*[dag_buckets]();
+}
 
 static int read_keyword(OcFile* reader) {
   static const char* const kWords[] = {"state:", "startpoint:", "sink:", "end:", "calls:"};
@@ -391,12 +433,12 @@ int read_dag_token(OcFile* reader) {
     int n = reader->read_int();
     IgnoreSpaces(reader);
     if (reader->carcour == ':') {
-      reader->carcour = fgetc(reader->file);
+      reader->carcour = reader->next_char();
       reader->token_value = n;
       return TK_STATE;
     }
     if (reader->carcour == '(') {
-      reader->carcour = fgetc(reader->file);
+      reader->carcour = reader->next_char();
       reader->token_value = n;
       return TK_IF;
     }
@@ -408,19 +450,19 @@ int read_dag_token(OcFile* reader) {
     return TK_ACT;
   }
   if (c == '<') {
-    reader->carcour = fgetc(reader->file);
+    reader->carcour = reader->next_char();
     int n = reader->read_int();
     IgnoreSpaces(reader);
     if (reader->carcour != '>') return TK_NONE;
-    reader->carcour = fgetc(reader->file);
+    reader->carcour = reader->next_char();
     reader->token_value = n;
     return TK_GOTO;
   }
   if (c == ')') {
-    reader->carcour = fgetc(reader->file);
+    reader->carcour = reader->next_char();
     IgnoreSpaces(reader);
     if (reader->carcour == '(') {
-      reader->carcour = fgetc(reader->file);
+      reader->carcour = reader->next_char();
       return TK_ELSE;
     }
     return TK_FI;
@@ -433,33 +475,55 @@ int read_dag_token(OcFile* reader) {
   return TK_NONE;
 }
 
-static OcDag* parse_dag_at(OcFile* reader, int depth) {
-  if (depth > kMaxDagDepth) Error("%s::parse_dag: dag too deep", reader->reader_name);
-  int kind = reader->token;
-  int value = reader->token_value;
-  if (kind == TK_GOTO || kind == TK_ACT) {
-    reader->token = read_dag_token(reader);
-    OcDag* seq = parse_dag_at(reader, depth + 1);
-    return kind == TK_GOTO ? reader->make_goto(value, seq) : reader->make_act(value, seq);
+// The dag is read with an explicit stack, so its depth is bounded by memory
+// only. Nodes are made in the order of the grammar: a node after its
+// then-part, else-part and continuation.
+OcDag* OcFile::parse_dag() {
+  struct Pending {
+    int kind;
+    int value;
+    int part;  // tests: 0 reading the then-part, 1 the else-part, 2 the continuation
+    OcDag* high;
+    OcDag* low;
+  };
+  std::vector<Pending> stack;
+  for (;;) {
+    // The items of the innermost open sequence; a test opens its then-part.
+    while (token == TK_GOTO || token == TK_ACT || token == TK_IF) {
+      stack.push_back(Pending{token, token_value, 0, nullptr, nullptr});
+      token = read_dag_token(this);
+    }
+    // That sequence ends: build it back to its test, which opens its next part.
+    OcDag* result = nullptr;
+    bool descend = false;
+    while (!stack.empty() && !descend) {
+      Pending& top = stack.back();
+      if (top.kind == TK_GOTO || top.kind == TK_ACT) {
+        result = top.kind == TK_GOTO ? make_goto(top.value, result) : make_act(top.value, result);
+        stack.pop_back();
+      } else if (top.part == 0) {
+        top.high = result;
+        if (token != TK_ELSE) Error("%s::parse_dag: syntax error", reader_name);
+        token = read_dag_token(this);
+        top.part = 1;
+        descend = true;
+      } else if (top.part == 1) {
+        top.low = result;
+        if (token != TK_FI) Error("%s::parse_dag: syntax error", reader_name);
+        token = read_dag_token(this);
+        top.part = 2;
+        descend = true;
+      } else {
+        result = make_test(top.value, top.high, top.low, result);
+        stack.pop_back();
+      }
+    }
+    if (!descend) return result;
   }
-  if (kind == TK_IF) {
-    reader->token = read_dag_token(reader);
-    OcDag* high = parse_dag_at(reader, depth + 1);
-    if (reader->token != TK_ELSE) Error("%s::parse_dag: syntax error", reader->reader_name);
-    reader->token = read_dag_token(reader);
-    OcDag* low = parse_dag_at(reader, depth + 1);
-    if (reader->token != TK_FI) Error("%s::parse_dag: syntax error", reader->reader_name);
-    reader->token = read_dag_token(reader);
-    OcDag* seq = parse_dag_at(reader, depth + 1);
-    return reader->make_test(value, high, low, seq);
-  }
-  return nullptr;
 }
 
-OcDag* OcFile::parse_dag() { return parse_dag_at(this, 0); }
-
 void OcFile::parse_automaton() {
-  carcour = fgetc(file);
+  carcour = next_char();
   Verbose("Loading automaton ...\n");
   token = read_dag_token(this);
   if (format == 2) {
@@ -480,6 +544,7 @@ void OcFile::parse_automaton() {
     }
   }
   int start = format == 2 ? startpoint : 0;
+  int declared = nb_states;
   OcState* list = nullptr;
   int position = 0;
   while (token == TK_STATE) {
@@ -487,11 +552,17 @@ void OcFile::parse_automaton() {
     // The states array is filled by position, so the numbers must follow it.
     if (number != position) Error("%s::parse_automaton : state %d out of order", reader_name, number);
     ++position;
+    int state_line = line;
     token = read_dag_token(this);
     Verbose("\rstate : %d    ", number);
     OcDag* dag = parse_dag();
+    // A state without code is a cut or damaged file, not a smaller automaton.
+    if (dag == nullptr) syntax_error(state_line);
     list = (new OcState(number, dag))->append(list);
   }
+  // Only "end:" (or the end of the file) may close the states, and an oc5
+  // file must give as many as it declares.
+  if (token != TK_END || (format == 2 && position != declared)) syntax_error();
   define_states(list, start);
 }
 
@@ -506,12 +577,33 @@ OcDag* OcFile::share_dag(OcDag* fresh) {
   // Counts only size hints; a huge "calls:" value must not overflow them.
   if (nb_nodes < INT_MAX) ++nb_nodes;
   if (fresh->seq() != nullptr) ++nb_continued;
-  uint64_t bucket = fresh->hash(kDagTableSize);
+  uint64_t bucket = fresh->hash(static_cast<uint64_t>(dag_buckets));
   for (OcDag* stored = dag_table[bucket]; stored != nullptr; stored = stored->bucket_link())
     if (fresh->equal(stored)) return stored;
   fresh->link(dag_table[bucket]);
   dag_table[bucket] = fresh;
+  if (++dag_stored > dag_buckets) grow_dag_table();
   return fresh;
+}
+
+// Chains stay short however many nodes a file has: the table doubles (an
+// odd size, as the hashes of children are multiples of their alignment).
+void OcFile::grow_dag_table() {
+  int size = dag_buckets * 2 + 1;
+  OcDag** table = new OcDag*[size]();
+  for (int i = 0; i < dag_buckets; ++i) {
+    OcDag* node = dag_table[i];
+    while (node != nullptr) {
+      OcDag* next = node->bucket_link();
+      uint64_t bucket = node->hash(static_cast<uint64_t>(size));
+      node->link(table[bucket]);
+      table[bucket] = node;
+      node = next;
+    }
+  }
+  delete[] dag_table;
+  dag_table = table;
+  dag_buckets = size;
 }
 
 OcDag* OcFile::make_goto(int dest, OcDag* seq) {
@@ -533,4 +625,75 @@ OcDag* OcFile::make_test(int test, OcDag* high, OcDag* low, OcDag* seq) {
   OcDag* shared = share_dag(fresh);
   if (shared != fresh) delete fresh;
   return shared;
+}
+
+// ---------------------------------------------------------------- spare lexers
+
+int OcFile::read_token() {
+  static const char* const kWords[] = {"end:", "state:", "startpoint:", "sink:", "calls:"};
+  static const int kTokens[] = {TK_END, TK_STATE, TK_START, TK_SINK, TK_CALLS};
+  IgnoreSpaces(this);
+  if (carcour == EOF) return TK_END;
+  if (is_digit(carcour)) {
+    token_value = read_int();
+    return TK_INT;
+  }
+  if (carcour >= 'a' && carcour <= 'z') {
+    std::string word;
+    while (carcour >= 'a' && carcour <= 'z') put_carcour(word);
+    if (carcour == ':') put_carcour(word);
+    for (int k = 0; k < 5; ++k)
+      if (word == kWords[k]) return kTokens[k];
+    Error("OcFile::read_token : unknown keyword '%s'\n", word.c_str());
+  }
+  Error("OcFile::read_token : unknown char '%c'\n", carcour);
+}
+
+void OcFile::print_tokens() {
+  for (;;) {
+    int kind = read_dag_token(this);
+    switch (kind) {
+      case TK_END:
+        return;
+      case TK_INT:
+        printf("TK_INT(%d)\n", token_value);
+        break;
+      case TK_START:
+        printf("TK_START\n");
+        break;
+      case TK_CALLS:
+        printf("TK_CALLS\n");
+        break;
+      case TK_STATE:
+        printf("TK_STATE(%d)\n", token_value);
+        break;
+      case TK_GOTO:
+        printf("TK_GOTO(%d)\n", token_value);
+        break;
+      case TK_ACT:
+        printf("TK_ACT(%d)\n", token_value);
+        break;
+      case TK_IF:
+        printf("TK_IF(%d)\n", token_value);
+        break;
+      case TK_ELSE:
+        printf("TK_ELSE\n");
+        break;
+      case TK_FI:
+        printf("TK_FI\n");
+        break;
+      case TK_NONE:
+        // Not consumed: going on would print nothing for ever.
+        fflush(stdout);
+        syntax_error();
+      default:
+        break;
+    }
+  }
+}
+
+void OcFile::test_parse() {
+  if (dag_table == nullptr) init_dag_table();
+  parse_automaton();
+  exit(1);
 }

@@ -1,48 +1,9 @@
 #include "octools/tivask.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 
 #include "brannick/var_set.h"
 #include "kettar/pty_stream.h"
 #include "octools/transition_walk.h"
-
-namespace {
-
-// The part files keep their documented names in the current directory, but
-// are created exclusively (never through a planted file or link): a stale
-// part of our own process id is removed first.
-FILE* create_part(const char* name) {
-  int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  if (fd < 0 && errno == EEXIST && unlink(name) == 0)
-    fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-  FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
-  if (file == nullptr) {
-    fprintf(stderr, "can't open file '%s'\n", name);
-    exit(1);
-  }
-  return file;
-}
-
-void append_file(FILE* out, const char* name, const char* out_name) {
-  FILE* in = fopen(name, "r");
-  if (in == nullptr) return;
-  char buffer[8192];
-  size_t length;
-  while ((length = fread(buffer, 1, sizeof buffer, in)) > 0) {
-    if (fwrite(buffer, 1, length, out) != length) {
-      fprintf(stderr, "can't write file '%s'\n", out_name);
-      exit(1);
-    }
-  }
-  fclose(in);
-}
-
-}  // namespace
 
 const AtgEdge* AtgEdgeList::find(int src, int dst, int label, const AtgEdgeList* list) {
   for (; list != nullptr; list = list->tail())
@@ -62,16 +23,11 @@ Tivask::Tivask(GravikArgs* args_in)
 }
 
 void Tivask::build_atg() {
-  char lbl_name[128];
-  char vtx_name[128];
-  char edg_name[128];
-  int pid = static_cast<int>(getpid());
-  snprintf(lbl_name, sizeof lbl_name, ".tivask_lbl_%d", pid);
-  snprintf(vtx_name, sizeof vtx_name, ".tivask_vtx_%d", pid);
-  snprintf(edg_name, sizeof edg_name, ".tivask_edg_%d", pid);
-  lbl_stream = new PtyStream(create_part(lbl_name), 1024);
-  vtx_stream = new PtyStream(create_part(vtx_name), 1024);
-  edg_stream = new PtyStream(create_part(edg_name), 1024);
+  // The three parts are anonymous temporary files: nothing is named in the
+  // current directory, and nothing is left when the run stops.
+  lbl_stream = new TmpPtyStream(1024);
+  vtx_stream = new TmpPtyStream(1024);
+  edg_stream = new TmpPtyStream(1024);
   nb_edges = 0;
   edges = nullptr;
   long long hint = static_cast<long long>(nb_states) + nb_nodes;
@@ -86,29 +42,16 @@ void Tivask::build_atg() {
   for (int i = 1; i <= label_table.card(); ++i) lbl_stream->put("%d: \"%s\"\n", i - 1, label_table[i]);
   lbl_stream->put("vertices\n");
   vtx_stream->put("edges\n");
+
+  PtyStream* out = new PtyStream(args->outfname(), 1024);
+  out->put(lbl_stream);
+  out->put(vtx_stream);
+  out->put(edg_stream);
   delete lbl_stream;
   delete vtx_stream;
   delete edg_stream;
   lbl_stream = vtx_stream = edg_stream = nullptr;
-
-  FILE* out = fopen(args->outfname(), "w");
-  if (out == nullptr) {
-    unlink(lbl_name);
-    unlink(vtx_name);
-    unlink(edg_name);
-    fprintf(stderr, "can't open file '%s'\n", args->outfname());
-    exit(1);
-  }
-  append_file(out, lbl_name, args->outfname());
-  append_file(out, vtx_name, args->outfname());
-  append_file(out, edg_name, args->outfname());
-  if (fclose(out) != 0) {
-    fprintf(stderr, "can't write file '%s'\n", args->outfname());
-    exit(1);
-  }
-  unlink(lbl_name);
-  unlink(vtx_name);
-  unlink(edg_name);
+  delete out;
 }
 
 void Tivask::build_atg_vertex(OcState* state) {
@@ -131,7 +74,8 @@ void Tivask::build_atg_edges(int source, OcDag* node, const VarSet& pos, const V
 void Tivask::add_atg_edge(int src, int dst, const VarSet& pos, const VarSet& neg, const VarSet& outs) {
   const char* label = args->build_label(nb_signals, signals, pos, neg, outs);
   int index = label_table.add("%s", label) - 1;
-  if (AtgEdgeList::find(src, dst, index, edges) != nullptr) return;
+  // The list keeps the edges; the set answers whether one is already there.
+  if (!edge_set.insert(AtgEdgeKey{src, dst, index}).second) return;
   edges = new AtgEdgeList(AtgEdge{src, dst, index}, edges);
   edg_stream->put("%d: %d %d names  name behav %d\n", nb_edges, src, dst, index);
   ++nb_edges;

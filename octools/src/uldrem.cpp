@@ -14,7 +14,7 @@ void Uldrem::build_aut() {
   tmp_stream = new TmpPtyStream(80, "");
   for (int i = 0; i < nb_states; ++i) build_aut_state(states[i]);
   out_stream = new PtyStream(args->outfname(), 80, "");
-  out_stream->put("des(0, %d, %d)\n", nb_edges, nb_states);
+  out_stream->put("des(%d, %d, %d)\n", startpoint, nb_edges, nb_states);
   out_stream->put(tmp_stream);
   delete tmp_stream;
   tmp_stream = nullptr;

@@ -21,18 +21,32 @@ bool is_plain_dot_id(const char* name) {
   return true;
 }
 
+// A Graphviz string: '"' and '\\' escaped, and cut into concatenated parts
+// ("..." + "...") below the longest string Graphviz reads (16384 bytes).
+std::string dot_string(const char* text) {
+  const size_t kPart = 16000;
+  std::string quoted = "\"";
+  size_t part = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    size_t width = *c == '"' || *c == '\\' ? 2 : 1;
+    if (part + width > kPart) {
+      quoted += "\" + \"";
+      part = 0;
+    }
+    if (width == 2) quoted += '\\';
+    quoted += *c;
+    part += width;
+  }
+  quoted += '"';
+  return quoted;
+}
+
 // Graphviz rejects a graph named by a keyword or by other text than an
 // identifier, so such a module name is quoted; ordinary names stay bare.
 std::string dot_graph_name(const char* name) {
   if (name == nullptr) return "";
   if (is_plain_dot_id(name)) return name;
-  std::string quoted = "\"";
-  for (const char* c = name; *c != '\0'; ++c) {
-    if (*c == '"') quoted += '\\';
-    quoted += *c;
-  }
-  quoted += '"';
-  return quoted;
+  return dot_string(name);
 }
 
 }  // namespace
@@ -67,5 +81,5 @@ void Vexlor::add_dot_edge(int source, int target, const VarSet& pos, const VarSe
                           const VarSet& outs) {
   const char* label = args->build_label(nb_signals, signals, pos, neg, outs);
   ++nb_transitions;
-  out_stream->put("   \"%d\" -> \"%d\" [label=\"%s\", weight=3];\n", source, target, label);
+  out_stream->put("   \"%d\" -> \"%d\" [label=%s, weight=3];\n", source, target, dot_string(label).c_str());
 }

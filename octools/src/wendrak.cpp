@@ -1,12 +1,16 @@
 #include "octools/wendrak.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "kettar/errors.h"
+#include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
+#include "octools/wendrak_refine.h"
 
 Wendrak* CURRENT_WENDRAK = nullptr;
 
@@ -41,6 +45,18 @@ bool ends_with_oc(const std::string& name) {
   return name.size() >= 3 && name.compare(name.size() - 3, 3, ".oc") == 0;
 }
 
+bool same_file(const char* a, const char* b) {
+  struct stat sa, sb;
+  return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The output, written whole once the automaton is minimised; write errors
+// name the file.
+class MinStream : public PtyStream {
+ public:
+  explicit MinStream(OutputFile* output) : PtyStream(output, 80, false) {}
+};
+
 std::string min_name(const std::string& oc_name) {
   return oc_name.substr(0, oc_name.size() - 3) + "_min.oc";
 }
@@ -61,7 +77,9 @@ WendrakArgs::WendrakArgs(int argc, char** argv)
   if (output_name != nullptr) {
     output = output_name;
     if (!ends_with_oc(output)) output += ".oc";
-    if (output == input) output = min_name(output);
+    // The same file under another spelling (or through a link) is still the
+    // input, which the output must not replace.
+    if (output == input || same_file(output.c_str(), input.c_str())) output = min_name(output);
   } else {
     output = min_name(input);
   }
@@ -91,7 +109,6 @@ Wendrak::Wendrak(WendrakArgs* args)
     : OcFile(args->infname(), "Wendrak"),
       nb_classes(0),
       output_name(args->outfname()),
-      output(nullptr),
       out_stream(nullptr),
       new_class_count(0),
       step(0),
@@ -103,20 +120,16 @@ Wendrak::Wendrak(WendrakArgs* args)
     fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", file_name);
     exit(1);
   }
-  output = fopen(output_name, "w");
-  if (output == nullptr) {
-    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
-    exit(1);
-  }
+  // The input is read whole before the output is opened, and the output
+  // replaces its target only once complete: no run can empty the input or
+  // leave half a file.
   format = read_format_copy();
   if (format == 0) {
-    fflush(output);
     fprintf(stderr, "Wendrak::Wendrak: bad input format file '%s'\n", file_name);
     exit(1);
   }
   const char* keyword = format == 1 ? "automaton:" : "states:";
   if (!copy_to(keyword)) {
-    fflush(output);
     fprintf(stderr, "Wendrak::Wendrak: no '%s' in '%s'\n", keyword, file_name);
     exit(1);
   }
@@ -136,7 +149,14 @@ Wendrak::Wendrak(WendrakArgs* args)
     minimize_2();
   else
     minimize_1();
-  out_stream = new PtyStream(output, 80, "");
+  OutputFile* target = new OutputFile;
+  if (!target->open(output_name)) {
+    fprintf(stderr, "Wendrak::Wendrak: can't open '%s'\n", output_name);
+    exit(1);
+  }
+  out_stream = new MinStream(target);
+  if (!header.empty() && fwrite(header.data(), header.size(), 1, out_stream->file()) != 1)
+    Error("can't write file '%s'", output_name);
   if (format == 2)
     print_oc5();
   else if (args->norm_numbering())
@@ -147,10 +167,10 @@ Wendrak::Wendrak(WendrakArgs* args)
   out_stream = nullptr;
 }
 
-void Wendrak::put_char(int c) { fputc(c, output); }
+void Wendrak::put_char(int c) { header += static_cast<char>(c); }
 
 int Wendrak::copy_get_char() {
-  int c = fgetc(file);
+  int c = next_char();
   if (c == EOF) return 0;
   put_char(c);
   return c;
@@ -243,67 +263,45 @@ int Wendrak::state_class(OcState* state) {
   return index - 1;
 }
 
-void Wendrak::new_tables() {
-  class_codes.reset(new SymbolTable(nb_states));
-  node_codes.reset(new SymbolTable(code_capacity));
+// Sized for the states coded with them: a split codes one class only.
+void Wendrak::new_tables(int states) {
+  long long codes = static_cast<long long>(code_capacity) * states / (nb_states > 0 ? nb_states : 1);
+  class_codes.reset(new SymbolTable(states));
+  node_codes.reset(new SymbolTable(static_cast<int>(codes < 64 ? 64 : codes)));
 }
 
 void Wendrak::minimize_1() {
   states = new OcState*[nb_states]();
   int position = nb_states;
   for (OcState* state = state_list; state != nullptr; state = state->next) states[--position] = state;
-  class_of.assign(nb_states, 0);
-  nb_classes = 1;
-  step = 0;
   Verbose("Minimizing (algo no 1) ...\n");
-  std::vector<int> new_class(nb_states, 0);
-  for (;;) {
-    ++step;
-    new_tables();
-    new_class_count = 0;
-    for (int s = 0; s < nb_states; ++s) {
-      Verbose("\rsteps %5d classes : %5d (state : %5d)    ", step, nb_classes, s);
-      new_class[s] = state_class(states[s]);
-    }
-    if (new_class_count == nb_classes) break;
-    nb_classes = new_class_count;
-    class_of.swap(new_class);
+  // The rounds give the classes; they are numbered in the order of their
+  // first state, and the codes are made once under that numbering.
+  ClassRefiner refiner(this);
+  std::vector<int> ids;
+  step = refiner.refine_by_rounds(ids);
+  std::vector<int> number(nb_states, -1);
+  class_of.assign(nb_states, 0);
+  nb_classes = 0;
+  for (int s = 0; s < nb_states; ++s) {
+    if (number[ids[s]] < 0) number[ids[s]] = nb_classes++;
+    class_of[s] = number[ids[s]];
   }
+  new_tables(nb_states);
+  new_class_count = 0;
+  for (int s = 0; s < nb_states; ++s) state_class(states[s]);
   Verbose("\r=> done : %d => %d  (%d steps)                            \n", nb_states, nb_classes, step);
 }
 
 int Wendrak::split(int k) {
-  std::vector<OcState*>& list = class_lists[k];
-  OcState* first = list[0];
-  ++examined;
-  if (list.size() == 1) return 0;
-  new_tables();
-  new_class_count = 0;
-  if (state_class(first) != 0) IError("Wendrak::split : something is wrong...");
-  std::vector<OcState*> rest(list.begin() + 1, list.end());
-  list.resize(1);
-  int created = 0;
-  for (OcState* s : rest) {
-    ++examined;
-    int j = state_class(s);
-    if (j == 0) {
-      list.push_back(s);
-      continue;
-    }
-    int target = nb_classes + j - 1;
-    if (j > created) created = j;
-    class_lists[target].push_back(s);
-  }
-  for (int n = nb_classes; n < nb_classes + created; ++n)
-    for (OcState* s : class_lists[n]) class_of[s->number] = n;
-  return created;
+  int size = refiner->class_size(k);
+  examined += size;
+  return refiner->split(k, nb_classes, class_of);
 }
 
 void Wendrak::minimize_2() {
-  class_lists.assign(nb_states, std::vector<OcState*>());
-  std::vector<OcState*> ascending;
-  for (OcState* state = state_list; state != nullptr; state = state->next) ascending.push_back(state);
-  class_lists[0].assign(ascending.rbegin(), ascending.rend());
+  refiner.reset(new ClassRefiner(this));
+  refiner->start_splits();
   class_of.assign(nb_states, 0);
   nb_classes = 1;
   examined = 0;
@@ -330,10 +328,28 @@ void Wendrak::minimize_2() {
     }
   }
   Verbose("\r=> done : %d => %d (%d steps)                             \n", nb_states, nb_classes, pass);
-  new_tables();
+  refiner->lists_of(class_lists);
+  class_lists.resize(static_cast<size_t>(nb_states));
+  new_tables(nb_classes);
   ++step;
   new_class_count = 0;
   for (int c = 0; c < nb_classes; ++c) state_class(class_lists[c][0]);
+}
+
+void Wendrak::check_lost_states() {
+  std::vector<bool> found(static_cast<size_t>(nb_states), false);
+  for (int c = 0; c < nb_classes && c < static_cast<int>(class_lists.size()); ++c)
+    for (OcState* state : class_lists[c])
+      if (state->number >= 0 && state->number < nb_states) found[state->number] = true;
+  int lost = 0;
+  for (int s = 0; s < nb_states; ++s) {
+    if (found[s]) continue;
+    printf("state %4d lost\n", s);
+    ++lost;
+  }
+  printf("total lost : %4d\n", lost);
+  fflush(stdout);
+  if (lost > 0) Error("computation aborted...");
 }
 
 // ---------------------------------------------------------------- writers

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "octools/oc_file.h"
+#include "octools/wendrak.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ TEST(OcReader, EqualDagsAreOneNodeAcrossStates) {
   EXPECT_EQ(oc.states[0]->dag, oc.states[1]->dag);
   EXPECT_EQ(oc.states[1]->dag, oc.states[2]->dag);
   int stored = 0;
-  for (int i = 0; i < OcFile::kDagTableSize; ++i)
+  for (int i = 0; i < oc.dag_buckets; ++i)
     for (OcDag* node = oc.dag_table[i]; node != nullptr; node = node->bucket_link()) ++stored;
   EXPECT_EQ(stored, 2);
   EXPECT_EQ(oc.nb_nodes, 6);  // every occurrence counts
@@ -117,6 +119,73 @@ TEST(OcReader, ZeroStartsAGotoOnlyInOc2) {
     node = node->seq();
   }
   EXPECT_EQ(node->as_goto()->dest(), 7);
+}
+
+// A reader put at the start of a text, for the spare lexers.
+class Lexer : public OcFile {
+ public:
+  explicit Lexer(const std::string& path) : OcFile(strdup(path.c_str()), "Lexer") {
+    file = fopen(path.c_str(), "r");
+    carcour = next_char();
+  }
+};
+
+TEST(OcSpareLexers, ReadTokenKeywordsAndIntegers) {
+  Lexer lexer(write_fixture("words", "state: 3 % note % calls:\n 12 startpoint: sink: end:"));
+  EXPECT_EQ(lexer.read_token(), TK_STATE);
+  EXPECT_EQ(lexer.read_token(), TK_INT);
+  EXPECT_EQ(lexer.token_value, 3);
+  EXPECT_EQ(lexer.read_token(), TK_CALLS);
+  EXPECT_EQ(lexer.read_token(), TK_INT);
+  EXPECT_EQ(lexer.token_value, 12);
+  EXPECT_EQ(lexer.read_token(), TK_START);
+  EXPECT_EQ(lexer.read_token(), TK_SINK);
+  EXPECT_EQ(lexer.read_token(), TK_END);
+  EXPECT_EQ(lexer.read_token(), TK_END);  // the end of the file
+}
+
+TEST(OcSpareLexers, ReadTokenErrors) {
+  Lexer word(write_fixture("badword", "states: 1"));
+  EXPECT_EXIT(word.read_token(), testing::ExitedWithCode(1), "OcFile::read_token : unknown keyword 'states:'");
+  Lexer sign(write_fixture("badchar", "<1>"));
+  EXPECT_EXIT(sign.read_token(), testing::ExitedWithCode(1), "OcFile::read_token : unknown char '<'");
+}
+
+TEST(OcSpareLexers, PrintTokensOfAnAutomaton) {
+  Lexer lexer(write_fixture("tokens", "startpoint: 0 calls: 4\n0: 3 ( <1> )( 5 <2> )\nend:\nignored"));
+  testing::internal::CaptureStdout();
+  lexer.print_tokens();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "TK_START\nTK_CALLS\nTK_STATE(0)\nTK_IF(3)\nTK_GOTO(1)\nTK_ELSE\nTK_ACT(5)\nTK_GOTO(2)\nTK_FI\n");
+  // A character that starts no token is never consumed: a syntax error, not a loop.
+  Lexer junk(write_fixture("junktokens", "0: <0>\n# <1>"));
+  EXPECT_EXIT(junk.print_tokens(), testing::ExitedWithCode(1),
+              "Lexer::parse_automaton : syntax error in 'junktokens.oc' line 2");
+}
+
+TEST(OcSpareLexers, TestParseReadsAndEndsWithStatus1) {
+  Lexer good(write_fixture("parsed", " 2\nstartpoint: 0\n0: <1>\n1: <0>\nend:\n"));
+  good.format = 2;
+  EXPECT_EXIT(good.test_parse(), testing::ExitedWithCode(1), "^$");
+  Lexer bad(write_fixture("unparsed", " 2\nstartpoint: 0\n0: <1>\nend:\n"));
+  bad.format = 2;
+  EXPECT_EXIT(bad.test_parse(), testing::ExitedWithCode(1), "syntax error in 'unparsed.oc' line 4");
+}
+
+TEST(WendrakLists, CheckLostStates) {
+  write_fixture("lists", "oc5:\nmodule: L\nsignals: 0\nstates: 3\nstartpoint: 0\n0: 1 <1>\n1: 1 <0>\n2: 2 <0>\nend:\n");
+  const char* argv[] = {"wendrak", "-2", "lists", "-o", "lists_out", nullptr};
+  WendrakArgs args(5, const_cast<char**>(argv));
+  Wendrak minimiser(&args);
+  ASSERT_EQ(minimiser.nb_classes, 2);
+  testing::internal::CaptureStdout();
+  minimiser.check_lost_states();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "total lost :    0\n");
+  minimiser.class_lists[0].pop_back();
+  EXPECT_EXIT(minimiser.check_lost_states(), testing::ExitedWithCode(1), "computation aborted\\.\\.\\.");
+  testing::internal::CaptureStdout();
+  EXPECT_EXIT({ minimiser.check_lost_states(); }, testing::ExitedWithCode(1), "");
+  testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 static char _err_msg[1024];
 
 char const* DROLoad::load(char const* path) {
   dlerror();
-  handle = dlopen(path, RTLD_LAZY);
+  // A name without a directory means the file here, not one that the
+  // library search path happens to hold.
+  std::string file = strchr(path, '/') ? path : std::string("./") + path;
+  handle = dlopen(file.c_str(), RTLD_LAZY);
   // Tested on the handle: a stale loader error must not fail a good load.
   if (!handle) {
     char const* error = dlerror();

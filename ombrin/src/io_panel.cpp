@@ -8,6 +8,7 @@
 
 #include "kettar/errors.h"
 #include "kettar/int_list.h"
+#include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
 #include "kettar/symbol_table.h"
 
@@ -140,18 +141,33 @@ PanelPopup* IOPanel::createPanelPopup(int title, Panel* son) { return new PanelP
 
 // ---- .iop writer
 
+// A string of the format, after the given prefix: quotes are escaped so that
+// it reads back into the same text; a new line or a form feed in it is
+// written as it is, where the stream would indent or start a line.
+static void put_string(PtyStream* out, char const* prefix, char const* text) {
+  std::string value;
+  for (char const* c = text; *c; c++) {
+    if (*c == '"') value.push_back('\\');
+    value.push_back(*c);
+  }
+  if (!strpbrk(value.c_str(), "\n\f")) {
+    out->put("%s\"%s\"", prefix, value.c_str());
+    return;
+  }
+  // The closing quote goes with the text: a line break that the stream put
+  // before a piece of its own would fall inside the string.
+  out->put("%s\"", prefix);
+  out->flush();
+  fputs(value.c_str(), out->file());
+  fputc('"', out->file());
+}
+
 void PanelInOut::to_iop_decl(PtyStream* out) {
   out->cr();
   out->put("%s : %s", owner->symbol(name), owner->symbol(type));
   for (IntList* m = modifiers; m && m->tail(); m = m->tail()->tail()) {
     out->put(" %s =", owner->symbol(m->head()));
-    // Quotes are escaped so that the file reads back into the same value.
-    std::string value;
-    for (char const* c = owner->symbol(m->tail()->head()); *c; c++) {
-      if (*c == '"') value.push_back('\\');
-      value.push_back(*c);
-    }
-    out->put(" \"%s\"", value.c_str());
+    put_string(out, " ", owner->symbol(m->tail()->head()));
   }
   out->put(";");
 }
@@ -209,7 +225,9 @@ void PanelBox::to_iop_exp(PtyStream* out) {
 void PanelPopup::to_iop_def(PtyStream* out) {
   if (name == NONE_SYMBOL) Error("PanelPopup::to_iop_def : the node has no name");
   out->cr();
-  out->put("%s = %s \"%s\" ", owner->symbol(name), "popup", owner->symbol(title));
+  out->put("%s = %s", owner->symbol(name), "popup");
+  put_string(out, " ", owner->symbol(title));
+  out->put(" ");
   son->to_iop_exp(out);
   out->put(";");
 }
@@ -220,12 +238,16 @@ void PanelPopup::to_iop_exp(PtyStream* out) {
     out->put("$%s", owner->symbol(name));
     return;
   }
-  out->put(" %s \"%s\"", "popup", owner->symbol(title));
+  out->put(" %s", "popup");
+  put_string(out, " ", owner->symbol(title));
   son->to_iop_exp(out);
 }
 
 void IOPanel::write_iop(PtyStream* out) {
-  if (module != NONE_SYMBOL) out->put("%s \"%s\"", "module", symbol(module));
+  if (module != NONE_SYMBOL) {
+    out->put("%s", "module");
+    put_string(out, " ", symbol(module));
+  }
   out->cr();
   if (inputs) {
     out->put("inputs");
@@ -241,7 +263,12 @@ void IOPanel::write_iop(PtyStream* out) {
     out->untab();
     out->cr();
   }
-  if (named) {
+  // Inputs and outputs are named but defined above: a heading without a
+  // definition would not read back.
+  bool definitions = false;
+  for (PanelList* l = named; l && !definitions; l = l->tail())
+    definitions = !dynamic_cast<PanelInOut*>(l->head());
+  if (definitions) {
     out->put("panels");
     out->tab();
     for (PanelList* l = named; l; l = l->tail()) l->head()->to_iop_def(out);
@@ -250,16 +277,27 @@ void IOPanel::write_iop(PtyStream* out) {
   }
 }
 
+namespace {
+// Takes the opened output, put in place when the stream is destroyed.
+class PanelFileStream : public PtyStream {
+ public:
+  explicit PanelFileStream(OutputFile* output) : PtyStream(output, 80, false) {}
+};
+}  // namespace
+
 bool IOPanel::write_iop(char const* path) {
-  FILE* f = path ? fopen(path, "w") : nullptr;
-  if (!f) {
+  // Written whole or not at all: an earlier panel file stays until the new
+  // one is complete.
+  OutputFile* output = new OutputFile;
+  if (!path || !output->open(path)) {
+    delete output;
     Warning("IOPanel::write_iop : can't open '%s'\n", path ? path : "null");
     return false;
   }
   {
-    PtyStream out(f, 80, "   ");
+    PanelFileStream out(output);
     write_iop(&out);
-  }  // the stream closes the file
+  }  // the stream puts the file in place
   return true;
 }
 

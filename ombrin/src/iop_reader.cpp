@@ -75,7 +75,7 @@ struct Reader {
 
   int lex() {
     for (;;) {
-      while (look != EOF && strchr(" \t\n\v\f\r", look)) get();
+      while (look != EOF && look != 0 && strchr(" \t\n\v\f\r", look)) get();
       if (look == EOF) return T_END;
       if (look == '/') {
         get();
@@ -97,6 +97,8 @@ struct Reader {
       break;
     }
     int c = look;
+    // A NUL would end the text of a name or string without a word.
+    if (c == 0) Error("lexical error : NUL character, line '%d'\n", line);
     if (strchr(",:;{}=$", c)) {
       get();
       char t[2] = {static_cast<char>(c), 0};
@@ -110,9 +112,11 @@ struct Reader {
         if (look == EOF) return T_ERROR;  // unterminated string
         int ch = get();
         if (ch == '"') break;
+        if (ch == 0) Error("lexical error : NUL character, line '%d'\n", line);
         if (ch == '\\') {
           if (look == EOF) return T_ERROR;
           int next = get();
+          if (next == 0) Error("lexical error : NUL character, line '%d'\n", line);
           if (next != '"') text.push_back('\\');
           text.push_back(static_cast<char>(next));
         } else {
@@ -246,6 +250,11 @@ struct Reader {
       }
     }
     if (token != T_END) return syntax(), 1;
+    // Everything the simulator makes of a panel is named after its module.
+    if (panel->module_ident() == NONE_SYMBOL) {
+      fprintf(stderr, "%s   line %d\n", "module expected", line);
+      return 1;
+    }
     return 0;
   }
 };
@@ -258,6 +267,10 @@ bool IOPanel::read_iop(char const* path) {
     Warning("IOPanel::read_iop : can't open '%s'\n", path ? path : "null");
     return false;
   }
+  return read_iop(f, path);
+}
+
+bool IOPanel::read_iop(FILE* f, char const* path) {
   Reader r{this, f, 1, fgetc(f)};
   if (r.look == EOF) {
     fclose(f);

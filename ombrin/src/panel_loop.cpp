@@ -1,11 +1,15 @@
 // The per-module commands that the Tk event loop drives the program with.
 #include <tcl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "kettar/errors.h"
 #include "kettar/pty_stream.h"
@@ -18,7 +22,13 @@ static int TreatStepProc(ClientData data, Tcl_Interp*, int, char const**) {
   IOPanel* p = static_cast<IOPanel*>(data);
   // An empty result: the generated TreatStep only looks at the code.
   Tcl_ResetResult(p->interp);
-  return p->step_function(p->client) == 0 ? TCL_OK : TCL_ERROR;
+  // A dialog of a step runs the event loop, where the window can start
+  // another step: it is refused, so the counter and the trace stay right.
+  if (p->stepping) return TCL_ERROR;
+  p->stepping = 1;
+  int done = p->step_function(p->client);
+  p->stepping = 0;
+  return done == 0 ? TCL_OK : TCL_ERROR;
 }
 
 static int TreatResetProc(ClientData data, Tcl_Interp*, int, char const**) {
@@ -42,7 +52,11 @@ void IOPanel::init_loop(int debug, void* data, LoopFunction reset, LoopFunction 
   step_function = step;
   rc_file = rc;
   extra_commands = extra;
-  char const* m = symbol(module);
+  char const* m = module == NONE_SYMBOL ? "" : symbol(module);
+  // The module names Tcl commands and the generated file.
+  bool identifier = isalpha(static_cast<unsigned char>(*m)) || *m == '_';
+  for (char const* c = m; *c && identifier; c++) identifier = isalnum(static_cast<unsigned char>(*c)) || *c == '_';
+  if (!identifier) Error("IOPanel::loop : bad module name '%s' (an identifier is expected)", m);
   Tcl_CreateCommand(interp, symbol(add_symbol(std::string(m).append("_reset").c_str())), TreatResetProc, this,
                     nullptr);
   Tcl_CreateCommand(interp, symbol(add_symbol(std::string(m).append("_step").c_str())), TreatStepProc, this,
@@ -56,12 +70,26 @@ void IOPanel::init_loop(int debug, void* data, LoopFunction reset, LoopFunction 
   i = 0;
   for (PanelList* l = outputs; l; l = l->tail()) output_array[i++] = l->head();
 
-  char const* file = symbol(symbols->add("%s_%d.tcl", m, static_cast<int>(getpid())));
+  // The program is evaluated from memory, on lines that are never wrapped;
+  // only -dbgtk leaves it in a file, which is created new and private.
+  char* text = nullptr;
+  size_t length = 0;
+  FILE* memory = open_memstream(&text, &length);
+  if (!memory) Error("IOPanel::loop : out of memory");
   {
-    PtyStream out(file, 1024);
+    PtyStream out(memory, INT_MAX);
     to_tk(&out, debug);
   }
-  if (Tcl_EvalFile(interp, file) != TCL_OK) Error("IOPanel::loop : Tcl Error :\n => %s", Tcl_GetStringResult(interp));
+  if (debug) {
+    char const* file = symbol(symbols->add("%s_%d.tcl", m, static_cast<int>(getpid())));
+    int fd = open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (!f) Error("can't open file '%s'", file);
+    if (fwrite(text, 1, length, f) != length || fclose(f) != 0) Error("can't write file '%s'", file);
+  }
+  int code = Tcl_EvalEx(interp, text, static_cast<int>(length), 0);
+  free(text);
+  if (code != TCL_OK) Error("IOPanel::loop : Tcl Error :\n => %s", Tcl_GetStringResult(interp));
   if (rc) {
     if (Tcl_EvalFile(interp, rc) != TCL_OK)
       Error("Tcl Error while loading \"%s\":\n => %s", rc, Tcl_GetStringResult(interp));
@@ -71,7 +99,6 @@ void IOPanel::init_loop(int debug, void* data, LoopFunction reset, LoopFunction 
   for (StringList* c = extra; c; c = c->rest)
     if (Tcl_Eval(interp, c->command) != TCL_OK)
       Error("Tcl Error while parsing extra command \"%s\":\n => %s", c->command, Tcl_GetStringResult(interp));
-  if (!debug) remove(file);
 }
 
 void IOPanel::export_loop_input(int i, void* cell) {

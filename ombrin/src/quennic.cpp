@@ -41,7 +41,7 @@ static void treat_panel_arg(ArgsMng* a, int) {
   char const* word = a->next();
   if (!word || word[0] == '-') Error("%s", EXPECTED);
   if (self(a)->panel_file) Error("QuennicArgs : '-p' option multiply defined");
-  char const* dot = strrchr(word, '.');
+  char const* dot = file_extension(word);
   if (dot && strcmp(dot, ".iop") != 0) Error("%s", EXPECTED);
   size_t size = strlen(word) + 5;
   char* copy = new char[size];
@@ -108,7 +108,7 @@ void Quennic::init() {
   }
   // The option object and its words go away when run_quennic returns.
   input_file = symbol(symbols->add("%s", args->input_file));
-  char const* dot = strrchr(input_file, '.');
+  char const* dot = file_extension(input_file);
   if (dot && !strcmp(dot, ".ec")) init_zorvik_with_ecfile(input_file);
   else if (dot && !strcmp(dot, ".dro")) init_zorvik_with_drofile(input_file);
   else Error("bad file name '%s' : expecting a '.orl' or '.ec' extension", input_file);

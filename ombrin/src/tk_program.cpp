@@ -1,5 +1,8 @@
 // The Tcl/Tk script that builds the simulator's window for a panel.
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "kettar/errors.h"
 #include "kettar/int_list.h"
@@ -7,6 +10,54 @@
 #include "ombrin/io_panel.h"
 
 static char const VERSION_TEXT[] = "1.75";
+
+// Texts of the panel file and names of the program are written so that Tcl
+// reads them back literally, whatever they hold; ordinary texts keep the
+// plain form of the script.
+static std::string escaped(char const* s, char const* specials) {
+  std::string w;
+  for (; *s; s++) {
+    unsigned char c = static_cast<unsigned char>(*s);
+    if (c == '\n') w += "\\n";
+    else if (c == '\t') w += "\\t";
+    else if (c == '\r') w += "\\r";
+    else if (c < 0x20 || c == 0x7f) {
+      char code[8];
+      snprintf(code, sizeof code, "\\u%04x", c);
+      w += code;
+    } else {
+      if (strchr(specials, c)) w += '\\';
+      w += static_cast<char>(c);
+    }
+  }
+  return w;
+}
+
+static char const QUOTE_SPECIALS[] = "$[]\\\"";
+
+// A word written where the script has no quoting around it.
+static std::string bare(char const* s) { return *s ? escaped(s, " ;$[]{}\\\"") : "{}"; }
+
+// A word for a place the script quotes with double quotes.
+static std::string quoted(char const* s) { return "\"" + escaped(s, QUOTE_SPECIALS) + "\""; }
+
+// A word for a place the script quotes with braces: kept in braces when they
+// hold it literally (balanced, no backslash), else in double quotes.
+static std::string braced(char const* s) {
+  int depth = 0;
+  for (char const* p = s; *p; p++) {
+    if (*p == '\\' || (*p == '}' && --depth < 0)) return quoted(s);
+    if (*p == '{') depth++;
+  }
+  if (depth != 0) return quoted(s);
+  return std::string("{") + s + "}";
+}
+static std::string braced(std::string const& s) { return braced(s.c_str()); }
+
+// An array element read with $name(index) inside double quotes.
+static std::string in_index(char const* s) { return escaped(s, "$[]\\\"()"); }
+
+static std::string element(char const* array, char const* name) { return std::string(array) + "(" + name + ")"; }
 
 enum TypeClass { BOOL_CLASS, INT_CLASS, REAL_CLASS, OTHER_CLASS };
 
@@ -19,8 +70,8 @@ static TypeClass type_class(IOPanel* o, int type) {
 
 void PanelInput::to_tk_var(PtyStream* out) {
   char const* n = owner->symbol(name);
-  out->put("lappend Global(input_names) %s\n", n);
-  out->put("lappend Global(input_types) %s\n", owner->symbol(type));
+  out->put("lappend Global(input_names) %s\n", bare(n).c_str());
+  out->put("lappend Global(input_types) %s\n", bare(owner->symbol(type)).c_str());
   char const* min = nullptr;
   char const* max = nullptr;
   char const* step = nullptr;
@@ -34,20 +85,20 @@ void PanelInput::to_tk_var(PtyStream* out) {
     else if (!strcmp(key, "label")) label = value;
     else Warning("PanelInput:var2tk: unrecognized modifier ``%s''\n", key);
   }
-  out->put("set VarLabel(%s) {%s}\n", n, owner->symbol(label));
+  out->put("set %s %s\n", bare(element("VarLabel", n).c_str()).c_str(), braced(owner->symbol(label)).c_str());
   switch (type_class(owner, type)) {
     case BOOL_CLASS:
-      out->put("set InputVars(%s) 0\n", n);
-      out->put("lappend Global(boolean_input_names) %s\n", n);
+      out->put("set %s 0\n", bare(element("InputVars", n).c_str()).c_str());
+      out->put("lappend Global(boolean_input_names) %s\n", bare(n).c_str());
       break;
     case INT_CLASS:
-      out->put("set MinInt(%s) {%s}\n", n, min ? min : "-256");
-      out->put("set MaxInt(%s) {%s}\n", n, max ? max : "255");
+      out->put("set %s %s\n", bare(element("MinInt", n).c_str()).c_str(), braced(min ? min : "-256").c_str());
+      out->put("set %s %s\n", bare(element("MaxInt", n).c_str()).c_str(), braced(max ? max : "255").c_str());
       break;
     case REAL_CLASS:
-      out->put("set MinReal(%s) {%s}\n", n, min ? min : "-100.0");
-      out->put("set MaxReal(%s) {%s}\n", n, max ? max : "100.0");
-      out->put("set StepReal(%s) {%s}\n", n, step ? step : "0.1");
+      out->put("set %s %s\n", bare(element("MinReal", n).c_str()).c_str(), braced(min ? min : "-100.0").c_str());
+      out->put("set %s %s\n", bare(element("MaxReal", n).c_str()).c_str(), braced(max ? max : "100.0").c_str());
+      out->put("set %s %s\n", bare(element("StepReal", n).c_str()).c_str(), braced(step ? step : "0.1").c_str());
       break;
     default:
       IError("PanelInput::to_tk_var : unknown type '%s'\n", owner->symbol(type));
@@ -56,8 +107,8 @@ void PanelInput::to_tk_var(PtyStream* out) {
 
 void PanelOutput::to_tk_var(PtyStream* out) {
   char const* n = owner->symbol(name);
-  out->put("lappend Global(output_names) %s\n", n);
-  out->put("lappend Global(output_types) %s\n", owner->symbol(type));
+  out->put("lappend Global(output_names) %s\n", bare(n).c_str());
+  out->put("lappend Global(output_types) %s\n", bare(owner->symbol(type)).c_str());
   out->put("\n");
   label = name;
   for (IntList* m = modifiers; m && m->tail(); m = m->tail()->tail()) {
@@ -65,10 +116,10 @@ void PanelOutput::to_tk_var(PtyStream* out) {
     if (!strcmp(key, "label")) label = m->tail()->head();
     else Warning("PanelOutput:var2tk: unrecognized modifier ``%s''\n", key);
   }
-  out->put("set VarLabel(%s) {%s}\n", n, owner->symbol(label));
+  out->put("set %s %s\n", bare(element("VarLabel", n).c_str()).c_str(), braced(owner->symbol(label)).c_str());
   if (type_class(owner, type) == OTHER_CLASS)
     IError("PanelOutput::to_tk_var : unknown type '%s'\n", owner->symbol(type));
-  out->put("set OutputVars(%s) ?\n", n);
+  out->put("set %s ?\n", bare(element("OutputVars", n).c_str()).c_str());
 }
 
 void PanelForm::to_tk(PtyStream* out, char const* parent) {
@@ -84,7 +135,7 @@ void PanelForm::to_tk(PtyStream* out, char const* parent) {
 void PanelBox::to_tk(PtyStream* out, char const* parent) {
   set_path(parent, ".box", ++owner->widget_counter);
   out->put("frame %s\n", tk_path);
-  if (name != NONE_SYMBOL) out->put("label %s.l -text {%s}\n", tk_path, owner->symbol(name));
+  if (name != NONE_SYMBOL) out->put("label %s.l -text %s\n", tk_path, braced(owner->symbol(name)).c_str());
   else out->put("label %s.l -text { }\n", tk_path);
   out->put("pack append %s \\\n   %s.l \\\n   {top frame center expand fill}\n", tk_path, tk_path);
 }
@@ -96,14 +147,14 @@ void PanelPopup::to_tk(PtyStream* out, char const* parent) {
   out->put("toplevel %s.tl\n", tk_path);
   out->put("wm withdraw %s.tl\n", tk_path);
   out->put("wm positionfrom %s.tl program\n", tk_path);
-  out->put("wm title %s.tl \"%s\"\n", tk_path, t);
+  out->put("wm title %s.tl %s\n", tk_path, quoted(t).c_str());
   out->put("button %s.tl.dismiss -text dismiss -font {helvetica 12 italic} -fg blue -command \"InvertPopup %s.tl\"\n",
            tk_path, tk_path);
   out->put("frame %s.tl.f -bd 2 -relief sunken\n", tk_path);
   out->put("pack %s.tl.f -side top -expand 1 -fill both\n", tk_path);
   out->put("pack %s.tl.dismiss -side top -anchor center -expand 0 -fill none\n", tk_path);
-  out->put("button %s.b -text \"%s\" -font {helvetica 12 italic} -fg blue -command \"InvertPopup %s.tl\"\n",
-           tk_path, t, tk_path);
+  out->put("button %s.b -text %s -font {helvetica 12 italic} -fg blue -command \"InvertPopup %s.tl\"\n",
+           tk_path, quoted(t).c_str(), tk_path);
   size_t size = strlen(tk_path) + 8;
   char* frame = new char[size];
   snprintf(frame, size, "%s.tl.f", tk_path);
@@ -115,17 +166,18 @@ void PanelPopup::to_tk(PtyStream* out, char const* parent) {
 
 void PanelInput::to_tk(PtyStream* out, char const* parent) {
   char const* n = owner->symbol(name);
+  std::string label_ref = in_index(n);
   bool labelled = label != owner->empty_symbol;
   switch (type_class(owner, type)) {
     case BOOL_CLASS:
       set_path(parent, ".bif", ++owner->widget_counter);
       out->put("frame %s\n", tk_path);
       out->put("button %s.b\\\n", tk_path);
-      if (labelled) out->put(" -text \"$VarLabel(%s)\" \\\n", n);
-      out->put(" -command {TreatBI {%s}}\n", n);
+      if (labelled) out->put(" -text \"$VarLabel(%s)\" \\\n", label_ref.c_str());
+      out->put(" -command %s\n", braced("TreatBI " + braced(n)).c_str());
       out->put("checkbutton %s.cb\\\n", tk_path);
-      if (labelled) out->put("-text \"$VarLabel(%s)\" \\\n", n);
-      out->put("-variable {InputVars(%s)}\n", n);
+      if (labelled) out->put("-text \"$VarLabel(%s)\" \\\n", label_ref.c_str());
+      out->put("-variable %s\n", braced(element("InputVars", n)).c_str());
       out->put("if $Global(auto_step) then {\n   pack append %s %s.b {top frame center expand fill}\n"
                "} else {\n   pack append %s %s.cb {top frame center expand fill}\n}\n",
                tk_path, tk_path, tk_path, tk_path);
@@ -137,11 +189,12 @@ void PanelInput::to_tk(PtyStream* out, char const* parent) {
       set_path(parent, real ? ".rif" : ".iif", ++owner->widget_counter);
       out->put("frame %s\n", tk_path);
       out->put("scale %s.%s\\\n", tk_path, real ? "rs" : "is");
-      if (labelled) out->put("   -label \"$VarLabel(%s)\" \\\n", n);
-      out->put("   -from \"$%s(%s)\" \\\n", real ? "MinReal" : "MinInt", n);
-      out->put("   -to \"$%s(%s)\" \\\n", real ? "MaxReal" : "MaxInt", n);
-      if (real) out->put("   -resolution \"$StepReal(%s)\" \\\n", n);
-      out->put("   -orient {horizontal}\\\n   -relief {raised}\\\n   -variable {InputVars(%s)}\n", n);
+      if (labelled) out->put("   -label \"$VarLabel(%s)\" \\\n", label_ref.c_str());
+      out->put("   -from \"$%s(%s)\" \\\n", real ? "MinReal" : "MinInt", label_ref.c_str());
+      out->put("   -to \"$%s(%s)\" \\\n", real ? "MaxReal" : "MaxInt", label_ref.c_str());
+      if (real) out->put("   -resolution \"$StepReal(%s)\" \\\n", label_ref.c_str());
+      out->put("   -orient {horizontal}\\\n   -relief {raised}\\\n   -variable %s\n",
+               braced(element("InputVars", n)).c_str());
       out->put("pack append %s \\\n   %s.%s {left frame center expand fill} \n", tk_path, tk_path, real ? "rs" : "is");
       out->put("lappend Global(%s) %s\n", real ? "rif_list" : "iif_list", tk_path);
       break;
@@ -149,36 +202,38 @@ void PanelInput::to_tk(PtyStream* out, char const* parent) {
     default:
       IError("PanelInput::to_tk:  unknown type '%s'\n", owner->symbol(type));
   }
-  out->put("set InputPaths(%s) {%s}\n", n, tk_path);
+  out->put("set %s {%s}\n", bare(element("InputPaths", n).c_str()).c_str(), tk_path);
 }
 
 void PanelOutput::to_tk(PtyStream* out, char const* parent) {
   char const* n = owner->symbol(name);
+  std::string label_ref = in_index(n);
   bool labelled = label != owner->empty_symbol;
   TypeClass c = type_class(owner, type);
   if (c == BOOL_CLASS) {
     set_path(parent, ".bof", ++owner->widget_counter);
     out->put("frame %s\n", tk_path);
     out->put("label %s.l", tk_path);
-    if (labelled) out->put(" -text \"$VarLabel(%s)\" ", n);
+    if (labelled) out->put(" -text \"$VarLabel(%s)\" ", label_ref.c_str());
     out->put("\n");
-    out->put("trace variable OutputVars(%s) w TraceBO\n", n);
+    out->put("trace variable %s w TraceBO\n", bare(element("OutputVars", n).c_str()).c_str());
     out->put("pack append %s %s.l {top frame center expand fill}\n", tk_path, tk_path);
     out->put("lappend Global(bof_list) %s\n", tk_path);
   } else if (c == INT_CLASS || c == REAL_CLASS) {
     set_path(parent, c == REAL_CLASS ? ".rof" : ".iof", ++owner->widget_counter);
     out->put("frame %s\n", tk_path);
     out->put("label %s.ln\\\n", tk_path);
-    if (labelled) out->put(" -text \"$VarLabel(%s)\" \\\n", n);
+    if (labelled) out->put(" -text \"$VarLabel(%s)\" \\\n", label_ref.c_str());
     out->put(" -anchor {sw}\n");
-    out->put("label %s.lv\\\n -relief {groove}\\\n -textvariable {OutputVars(%s)}\n", tk_path, n);
+    out->put("label %s.lv\\\n -relief {groove}\\\n -textvariable %s\n", tk_path,
+             braced(element("OutputVars", n)).c_str());
     out->put("pack append %s \\\n   %s.ln {top frame center expand fill} \\\n   %s.lv {top frame center expand fill}\n",
              tk_path, tk_path, tk_path);
     out->put("lappend Global(%s) %s\n", c == REAL_CLASS ? "rof_list" : "iof_list", tk_path);
   } else {
     IError("PanelOutput::to_tk:  unknown type '%s'\n", owner->symbol(type));
   }
-  out->put("set OutputPaths(%s) {%s}\n", n, tk_path);
+  out->put("set %s {%s}\n", bare(element("OutputPaths", n).c_str()).c_str(), tk_path);
 }
 
 static void put_procedures(PtyStream* out, char const* module, int debug) {

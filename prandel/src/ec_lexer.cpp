@@ -230,6 +230,17 @@ int EcExpParseString(EcPrg* p, SymbolTable* st, const char* text, Exp** result) 
   return *result == nullptr ? 1 : 0;
 }
 
+bool is_ec_identifier(const char* text) {
+  if (!isalpha(static_cast<unsigned char>(text[0])) && text[0] != '_') return false;
+  size_t length = 0;
+  for (; text[length] != '\0'; length++)
+    if (!isalnum(static_cast<unsigned char>(text[length])) && text[length] != '_') return false;
+  if (length + 1 >= sizeof token_text) return false;
+  for (const Keyword& k : Keywords)
+    if (strcmp(k.word, text) == 0) return false;
+  return true;
+}
+
 }  // namespace prandel
 
 int ecprg_lex() { return prandel::lex(); }

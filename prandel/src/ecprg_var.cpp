@@ -1,6 +1,4 @@
 // A program manager: one Tcl command holding one editable ec program.
-#include <unistd.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "kettar/errors.h"
+#include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
 #include "prandel/prandel.h"
 
@@ -30,6 +29,8 @@ void EcPrgVar::reset() {
   prg = nullptr;
   symbols = nullptr;
   handles = new SymbolTable();
+  handle_numbers.clear();
+  handled_exps.clear();
   ident_counter = 0;
 }
 
@@ -88,6 +89,7 @@ int EcPrgVar::load(const char* op, int n, const char** params) {
   if (n != 1) return call_error("usage: %s %s <ec-file-name>", command_name(), op);
   const char* name = params[0];
   FILE* f = nullptr;
+  std::string text;  // what was read from a channel
   if (strcmp(op, "load") == 0) {
     f = fopen(name, "r");
     if (f == nullptr) return call_error("%s: can't open file '%s'", op, name);
@@ -95,17 +97,18 @@ int EcPrgVar::load(const char* op, int n, const char** params) {
     int mode = 0;
     Tcl_Channel channel = Tcl_GetChannel(owner->interp, name, &mode);
     if (channel == nullptr) return call_error("%s: invalid channel '%s'", op, name);
-    ClientData handle = nullptr;
-    if ((mode & TCL_READABLE) == 0 || Tcl_GetChannelHandle(channel, TCL_READABLE, &handle) != TCL_OK)
-      return call_error("%s: channel '%s' is unreadable", op, name);
-    // A stream of our own on a duplicate, so closing it leaves the
-    // channel's descriptor open.
-    int fd = dup(static_cast<int>(reinterpret_cast<intptr_t>(handle)));
-    if (fd >= 0) f = fdopen(fd, "r");
-    if (f == nullptr) {
-      if (fd >= 0) close(fd);
-      return call_error("%s: can't open file des. of channel '%s'", op, name);
-    }
+    if ((mode & TCL_READABLE) == 0) return call_error("%s: channel '%s' is unreadable", op, name);
+    // Read through Tcl, from where the script left the channel: what Tcl
+    // has buffered is not on the descriptor any more, and a channel made
+    // by a script has no descriptor at all.
+    char buffer[8192];
+    int got;
+    while ((got = Tcl_Read(channel, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+    if (got < 0) return call_error("%s: can't open file des. of channel '%s'", op, name);
+    static char empty[1];
+    f = text.empty() ? fmemopen(empty, 1, "r") : fmemopen(&text[0], text.size(), "r");
+    if (f != nullptr && text.empty()) fgetc(f);  // at its end at once
+    if (f == nullptr) return call_error("%s: can't open file des. of channel '%s'", op, name);
   }
   Verbose(1, "loading %s ....\n", name);
   SymbolTable* table = new SymbolTable();
@@ -125,19 +128,35 @@ int EcPrgVar::load(const char* op, int n, const char** params) {
   return TCL_OK;
 }
 
+namespace {
+// Takes the opened output, put in place when the stream is destroyed.
+class DumpStream : public PtyStream {
+ public:
+  explicit DumpStream(OutputFile* output) : PtyStream(output, 80, false) {}
+};
+}  // namespace
+
 int EcPrgVar::dump(const char* op, int n, const char** params) {
   if (n > 1) return call_error("usage: %s %s [<ec-file-name>]", command_name(), op);
   if (prg == nullptr) return no_program(op);
-  FILE* f = stdout;
+  // A named file is written whole or not at all.
+  OutputFile* output = nullptr;
   if (n == 1) {
-    f = fopen(params[0], "w");
-    if (f == nullptr) return call_error("%s: can't open file '%s'", op, params[0]);
+    output = new OutputFile;
+    if (!output->open(params[0])) {
+      delete output;
+      return call_error("%s: can't open file '%s'", op, params[0]);
+    }
   }
   Verbose(1, "--dumping in %s ....\n", n == 1 ? params[0] : "stdout");
-  PtyStream* s = new PtyStream(f, 80);
-  prg->print_orl(s);
-  delete s;  // closes a named file, flushes the standard output
-  if (f == stdout) fflush(stdout);
+  if (output != nullptr) {
+    DumpStream s(output);
+    prg->print_orl(&s);
+  } else {
+    PtyStream s(stdout, 80);
+    prg->print_orl(&s);
+  }  // the stream puts a named file in place, flushes the standard output
+  if (output == nullptr) fflush(stdout);
   Tcl_ResetResult(owner->interp);
   return TCL_OK;
 }
@@ -226,6 +245,9 @@ int EcPrgVar::addvar(const char* op, int n, const char** params) {
   if (type == nullptr) return call_error("%s %s : unknown type '%s'", command_name(), op, params[0]);
   int name = 0;
   if (n == 2) {
+    // The name is written into the program text by dump.
+    if (!is_ec_identifier(params[1]))
+      return call_error("%s %s : bad identifier '%s'", command_name(), op, params[1]);
     if (ok_symbol(symbols->find("%s", params[1])))
       return call_error("%s %s : already used identifier '%s'", command_name(), op, params[1]);
     name = symbols->add("%s", params[1]);
@@ -265,6 +287,8 @@ int EcPrgVar::funcdecl(const char* op, int n, const char** params) {
 int EcPrgVar::addfunc(const char* op, int n, const char** params) {
   if (n < 4) return call_error("usage: %s %s <name> <type>+ : <type>+", command_name(), op);
   if (prg == nullptr) return no_program(op);
+  if (!is_ec_identifier(params[0]))
+    return call_error("%s %s : bad identifier '%s'", command_name(), op, params[0]);
   if (ok_symbol(symbols->find("%s", params[0])))
     return call_error("%s %s : already used identifier '%s'", command_name(), op, params[0]);
   int name = symbols->add("%s", params[0]);
@@ -310,23 +334,52 @@ int EcPrgVar::addfunc(const char* op, int n, const char** params) {
   return TCL_OK;
 }
 
+namespace {
+
+// Handle numbers are never given twice in the process, so a handle of a
+// replaced program or of another manager can never name an expression of
+// this one, as an address of a freed expression could.
+unsigned long last_handle_number = 0;
+
+// The number of a text of the handle form that some manager handed out, or 0.
+unsigned long issued_number(const char* text) {
+  unsigned long number = 0;
+  char rest = 0;
+  if (sscanf(text, "_exp%lX%c", &number, &rest) != 1 || number == 0 || number > last_handle_number) return 0;
+  char canonical[32];
+  snprintf(canonical, sizeof canonical, "_exp%lX", number);
+  return strcmp(canonical, text) == 0 ? number : 0;
+}
+
+}  // namespace
+
 const char* EcPrgVar::exp2string(Exp* e) {
-  int symbol = handles->add("_exp%lX", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(e)));
+  auto known = handle_numbers.find(e);
+  unsigned long number = 0;
+  if (known != handle_numbers.end()) {
+    number = known->second;
+  } else {
+    number = ++last_handle_number;
+    handle_numbers[e] = number;
+    handled_exps[number] = e;
+  }
+  int symbol = handles->add("_exp%lX", number);
   return (*handles)[symbol];
 }
 
 Exp* EcPrgVar::string2exp(const char* text) {
-  // Only a text this manager handed out names an expression; anything else
-  // is expression source.
+  // Only a text this manager handed out for its program names an expression.
   if (handles->find("%s", text) <= 0) return nullptr;
-  unsigned long address = 0;
-  char rest = 0;
-  if (sscanf(text, "_exp%lX%c", &address, &rest) != 1) return nullptr;
-  return reinterpret_cast<Exp*>(static_cast<uintptr_t>(address));
+  auto e = handled_exps.find(issued_number(text));
+  return e != handled_exps.end() ? e->second : nullptr;
 }
 
 Exp* EcPrgVar::expression(const char* op, const char* text, int handle_first) {
   Exp* e = handle_first ? string2exp(text) : nullptr;
+  if (e == nullptr && handle_first && issued_number(text) != 0) {
+    call_error("%s %s : handle '%s' names no expression of this program", command_name(), op, text);
+    return nullptr;
+  }
   if (e == nullptr) e = prg->exp_parse(text);
   if (e == nullptr) call_error("%s %s : %s", command_name(), op, prg->error_msg());
   return e;

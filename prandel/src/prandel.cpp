@@ -1,10 +1,14 @@
 // The extension object and the global commands help, verbose, sigint, ecprg.
 #include "prandel/prandel.h"
 
-#include <csignal>
+#include <signal.h>
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "kettar/errors.h"
 
@@ -15,6 +19,11 @@ Prandel* LAST_PRANDEL = nullptr;
 namespace {
 
 Tcl_AsyncHandler sigint_async = nullptr;
+
+// The objects whose interpreter lives, oldest first, and the action SIGINT
+// had before the first of them took it over.
+std::vector<Prandel*> live;
+struct sigaction previous_sigint;
 
 void set_message(Tcl_Interp* interp, const char* head, const char* format, va_list args) {
   char message[1024];
@@ -34,8 +43,15 @@ int run_sigint_script(ClientData, Tcl_Interp*, int code) {
   return Tcl_RestoreInterpState(p->interp, state);
 }
 
+// With its interpreter gone, the object takes no more interrupts: the newest
+// object still alive gets them, and when none is left SIGINT has its former
+// action again, so that a Ctrl-C is not swallowed.
 void forget_interp(ClientData data, Tcl_Interp*) {
-  static_cast<Prandel*>(data)->interp = nullptr;
+  Prandel* p = static_cast<Prandel*>(data);
+  p->interp = nullptr;
+  live.erase(std::remove(live.begin(), live.end(), p), live.end());
+  if (LAST_PRANDEL == p) LAST_PRANDEL = live.empty() ? nullptr : live.back();
+  if (live.empty()) sigaction(SIGINT, &previous_sigint, nullptr);
 }
 
 int PRW_help(ClientData, Tcl_Interp*, int, const char**) {
@@ -134,7 +150,12 @@ Prandel::Prandel(Tcl_Interp* in) : interp(in), sigint_script(nullptr), ecprgs(nu
   Tcl_CreateCommand(interp, "verbose", PRW_verbose, this, nullptr);
   LAST_PRANDEL = this;
   if (sigint_async == nullptr) sigint_async = Tcl_AsyncCreate(run_sigint_script, nullptr);
-  signal(SIGINT, PRW_general_sigint);
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_handler = PRW_general_sigint;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, live.empty() ? &previous_sigint : nullptr);
+  live.push_back(this);
   Tcl_CallWhenDeleted(interp, forget_interp, this);
   sigint_script = Tcl_NewStringObj("puts \"prw: ctrl-c exit...\"\nexit", -1);
   Tcl_IncrRefCount(sigint_script);

@@ -185,12 +185,15 @@ void EcPrg::print_ident_def(IntList* list, PtyStream* s) {
       def->print_def(s, symbols_);
       s->put(";");
     } else if (def->kind() == PROJ_n && def->special() == 1) {
+      // In parentheses, the only form of a tuple left side that the
+      // readers of ec text take.
       s->cr();
+      s->put("(");
       for (const IntList* m = ident->tuple_linked(); m != nullptr; m = m->tail()) {
         if (m != ident->tuple_linked()) s->put(", ");
         s->put("%s", symbol(m->head()));
       }
-      s->put(" = ");
+      s->put(") = ");
       def->operand(0)->print_def(s, symbols_);
       s->put(";");
     }

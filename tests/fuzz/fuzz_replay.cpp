@@ -1,5 +1,5 @@
 // Runs saved fuzz inputs through a target outside libFuzzer, each in the
-// same isolation as under the fuzzer: fuzz_replay ec_norm|rif file-or-dir...
+// same isolation as under the fuzzer: fuzz_replay ec_norm|rif|oc|iop|prandel file-or-dir...
 // A crash or a sanitizer report ends the process; otherwise every input is
 // named as it runs (its own output follows), and the status is 0.
 #include <dirent.h>
@@ -49,11 +49,18 @@ bool read_file(std::string const& path, std::vector<std::uint8_t>& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || (std::strcmp(argv[1], "ec_norm") && std::strcmp(argv[1], "rif"))) {
-    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif file-or-dir...\n");
+  struct {
+    char const* name;
+    int (*run)(std::uint8_t const*, std::size_t);
+  } const targets[] = {{"ec_norm", ec_norm_fuzz_one}, {"rif", rif_fuzz_one}, {"oc", oc_fuzz_one},
+                     {"iop", iop_fuzz_one}, {"prandel", prandel_fuzz_one}};
+  int (*target)(std::uint8_t const*, std::size_t) = nullptr;
+  for (auto const& t : targets)
+    if (argc >= 2 && std::strcmp(argv[1], t.name) == 0) target = t.run;
+  if (!target) {
+    std::fprintf(stderr, "usage: fuzz_replay ec_norm|rif|oc|iop|prandel file-or-dir...\n");
     return 64;
   }
-  auto target = std::strcmp(argv[1], "ec_norm") == 0 ? ec_norm_fuzz_one : rif_fuzz_one;
   std::vector<std::string> files;
   for (int i = 2; i < argc; i++) collect(argv[i], files);
   fuzz_warm_up();

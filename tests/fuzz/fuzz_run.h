@@ -19,8 +19,11 @@ int fuzz_run(FuzzBody body, std::uint8_t const* data, std::size_t size);
 // that no run allocates one and frees it under the next run's feet.
 void fuzz_warm_up();
 
-// The two targets, shared by the libFuzzer entries and the replay driver.
+// The targets, shared by the libFuzzer entries and the replay driver.
 int ec_norm_fuzz_one(std::uint8_t const* data, std::size_t size);
 int rif_fuzz_one(std::uint8_t const* data, std::size_t size);
+int oc_fuzz_one(std::uint8_t const* data, std::size_t size);
+int iop_fuzz_one(std::uint8_t const* data, std::size_t size);
+int prandel_fuzz_one(std::uint8_t const* data, std::size_t size);
 
 #endif

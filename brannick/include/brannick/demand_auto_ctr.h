@@ -145,6 +145,10 @@ private:
     void split(DDNode* n, GBdd& p, PartitionInfo* first, PartitionInfo* second);
     int holds_initial(DDState* st);
     GBdd precond(GBdd t);
+    // range over f[0 .. n - 1 - j], f[0] standing for position j, with the
+    // ranges already found for the same functions.
+    struct RangeMemo;
+    GBdd range_from(GBdd* f, int j, RangeMemo& memo);
     void notify_split_to_preds(DDCell* list);
     int AUTO_add_state(DDNode* t);
     GBdd AUTO_trans_to_bdd(DDNode* t);

@@ -5,6 +5,8 @@
 #ifndef BRANNICK_GACT_MODEL_H
 #define BRANNICK_GACT_MODEL_H
 
+#include <vector>
+
 #include "bdd/gbdd.h"
 #include "brannick/bdd_constructor.h"
 #include "brannick/model.h"
@@ -32,7 +34,9 @@ class GActConstructor : public BddConstructor {
 
 class GActModel : public Model {
  public:
-  typedef VarSetWord const* DepSet;
+  // An interned set of element numbers: its member count, then its members
+  // in increasing order.
+  typedef int const* DepSet;
 
   GActModel(NormNet* net, ControlMode mode, int pure, int order, int page_size, int expand);
   ~GActModel() override;
@@ -113,6 +117,9 @@ class GActModel : public Model {
   DepSetTable* dep_table_;
   DepSet* deps_;
   DepSet* predeps_;
+  // Readers of each element's past value, gathered while the definitions
+  // are walked and interned once at the end.
+  std::vector<std::vector<int>> past_readers_;
   int dep_key_;
   int predep_key_;
   VarSet* statevar_set_;

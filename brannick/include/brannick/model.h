@@ -8,6 +8,7 @@
 #define BRANNICK_MODEL_H
 
 #include <cstdint>
+#include <vector>
 
 #include "bdd/gbdd.h"
 #include "tarvex/exp.h"
@@ -171,7 +172,7 @@ class Model {
   Exp* false_exp() const;
   Exp* bottom_exp() const;
   int get_nb_sig() const { return nb_sig_; }
-  IntList* get_signals_list() const { return sig_list_; }
+  IntList* get_signals_list() const;
   ModelLoc* get_first_loc() { return &first_loc_; }
   int get_nb_loc() const { return nb_loc_; }
   void add_signal_list(int n);
@@ -268,7 +269,10 @@ class Model {
   int32_t nb_ctrls_;
   int32_t nb_mems_;
   int32_t nb_sig_;
-  IntList* sig_list_;
+  // The signals' element numbers in order; the list is made from them when
+  // asked for, as appending to a counted list walks all of it.
+  std::vector<int> sig_numbers_;
+  mutable IntList* sig_list_;
   int32_t weight_key_;
   // Instantaneous cycles: frames of memory and leaf nodes on the weight
   // walk, and the in-progress marks of the walk and the definition builders.

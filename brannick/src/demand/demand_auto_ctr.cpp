@@ -350,7 +350,9 @@ GBdd DemandAutoCtr::split_guard_test(const GBdd& d, const GBdd& care, const GBdd
 
 GBdd DemandAutoCtr::stable_in_class(GBdd d, GBdd f, GBdd& value)
 {
-    if (d.is_true())
+    // Once f tests no state variable, every vector left in d sees the same
+    // f: the first gives the answer and the others repeat it.
+    if (d.is_true() || f.index() > param_->max_state_var_arg())
         return stable_over_svars(1, f, value);
     int i = d.index();
     GBdd high = d.high();
@@ -367,9 +369,18 @@ GBdd DemandAutoCtr::stable_in_class(GBdd d, GBdd f, GBdd& value)
 GBdd DemandAutoCtr::stable_over_svars(int k, GBdd f, GBdd& value)
 {
     int n = param_->nb_statevars();
-    // Past the variables f does not test, the cofactors are f itself.
+    // Past the variables f does not test, the cofactors are f itself; the
+    // variables above f's root (all of them for a leaf) need no cofactor
+    // to show it.
+    int top = f.index();
+    if (top > param_->max_state_var_arg())
+        k = n + 1;
     while (k <= n) {
         int i = param_->svar_index_to_bdd_arg(k);
+        if (i < top) {
+            ++k;
+            continue;
+        }
         GBdd f1 = f.pos_cofactor(i);
         GBdd f0 = f.neg_cofactor(i);
         if (f1 == f0) {

@@ -4,6 +4,9 @@
 #include "brannick/gact_model.h"
 
 #include <cstdio>
+#include <functional>
+#include <queue>
+#include <set>
 
 #include "brannick/g_model.h"
 #include "brannick/net_semantic.h"
@@ -217,7 +220,14 @@ void GActModel::compute_deps() {
   predep_key_ = take_a_key();
   deps_ = new DepSet[dep_width_]();
   predeps_ = new DepSet[dep_width_]();
+  past_readers_.assign(dep_width_, std::vector<int>());
   for (int i = 0; i < nb_elts_; i++) set_predeps(i, set_deps(i));
+  // The readers were gathered in increasing order, each once per element.
+  for (int k = 0; k < dep_width_; k++)
+    if (!past_readers_[k].empty())
+      predeps_[k] = dep_table_->sorted(past_readers_[k].data(), static_cast<int>(past_readers_[k].size()));
+  past_readers_.clear();
+  past_readers_.shrink_to_fit();
 }
 
 GActModel::DepSet GActModel::set_deps(int i) {
@@ -250,12 +260,7 @@ GActModel::DepSet GActModel::set_deps(int i) {
 
 void GActModel::set_predeps(int i, DepSet p) {
   if (p == nullptr) return;
-  for (int k = 1; k <= dep_width_; k++) {
-    if (dep_table_->member(p, k)) {
-      DepSet old = predeps_[k - 1] != nullptr ? predeps_[k - 1] : empty_dep();
-      predeps_[k - 1] = add_dep(old, i + 1);
-    }
-  }
+  for (int const* k = DepSetTable::begin(p); k != DepSetTable::end(p); ++k) past_readers_[*k - 1].push_back(i + 1);
 }
 
 GActModel::DepSet GActModel::exp_dep(Exp* e) {
@@ -289,8 +294,8 @@ GActModel::DepSet GActModel::exp_dep(Exp* e) {
       past = union_dep(past, exp_predep(o));
     }
   }
-  e->put_info(dep_key_, const_cast<VarSetWord*>(now));
-  e->put_info(predep_key_, const_cast<VarSetWord*>(past));
+  e->put_info(dep_key_, const_cast<int*>(now));
+  e->put_info(predep_key_, const_cast<int*>(past));
   return now;
 }
 
@@ -302,46 +307,72 @@ GActModel::DepSet GActModel::exp_predep(Exp* e) {
 
 // ------------------------------------------------------ ordering, buffers
 
+// Each pass chooses the lowest-numbered unordered element whose current
+// inputs and past readers are all ordered (itself aside); with none, the
+// lowest unbuffered element whose past is read gets a buffer. The passes
+// are kept as counts of the unordered elements each element waits for,
+// lowered as elements get ordered, with the ready ones in a heap.
 void GActModel::find_tamps() {
-  VarSet work(dep_width_);
-  VarSet candidates(dep_width_);
-  VarSet unordered(dep_width_);
   int first_count = nb_elts_;
   for (int i = 0; i < first_count; i++) {
     ModelInfo* m = elts_tab_[i];
     if (m->mode_ == INSIG && m->mem_index_ != 0) make_tamp(i + 1);
   }
-  unordered.fill(nb_elts_);
-  unordered.subtract(*statevar_set_);
-  for (;;) {
-    candidates.clear();
-    unordered.reset();
-    int chosen = 0;
-    for (int e = unordered.next(); e != 0; e = unordered.next()) {
-      work.clear();
-      work.unite(deps_[e - 1]);
-      work.intersect(unordered);
-      work.remove(e);
-      if (predeps_[e - 1] != nullptr) {
-        work.unite(predeps_[e - 1]);
-        work.intersect(unordered);
-        work.remove(e);
+  std::vector<char> unordered(dep_width_ + 1, 0);
+  std::vector<int> waits(dep_width_ + 1, 0);
+  std::vector<std::vector<int>> waiting(dep_width_ + 1);
+  std::priority_queue<int, std::vector<int>, std::greater<int>> ready;
+  std::set<int> candidates;
+  auto waits_for = [&](int e, int x) {
+    return DepSetTable::member(deps_[e - 1], x) || (predeps_[e - 1] != nullptr && DepSetTable::member(predeps_[e - 1], x));
+  };
+  // Counts what e waits for and, when record is set, files e under each.
+  auto count = [&](int e, bool record) {
+    int n = 0;
+    for (int past = 0; past < 2; past++) {
+      DepSet s = past ? predeps_[e - 1] : deps_[e - 1];
+      if (s == nullptr) continue;
+      for (int const* x = DepSetTable::begin(s); x != DepSetTable::end(s); ++x) {
+        if (*x == e || !unordered[*x]) continue;
+        if (past && DepSetTable::member(deps_[e - 1], *x)) continue;  // counted once
+        n++;
+        if (record) waiting[*x].push_back(e);
       }
-      if (work.is_empty()) {
-        // remove() leaves the walk's cursor alone, but the pass restarts.
-        unordered.remove(e);
-        order_list_ = new IntList(e, order_list_);
-        chosen = 1;
-        break;
-      }
-      if (elts_tab_[e - 1]->buffered_ == 0 && predeps_[e - 1] != nullptr) candidates.add(e);
     }
-    if (chosen) continue;
-    if (unordered.is_empty()) return;
-    candidates.reset();
-    int t = candidates.next();
-    if (t == 0) IError("%s::find_tamps BIG PROBLEM\n", cls_);
-    unordered.add(make_tamp(t));
+    waits[e] = n;
+    if (n == 0) ready.push(e);
+  };
+  for (int e = 1; e <= nb_elts_; e++) unordered[e] = !statevar_set_->member(e);
+  for (int e = 1; e <= nb_elts_; e++) {
+    if (!unordered[e]) continue;
+    count(e, true);
+    if (elts_tab_[e - 1]->buffered_ == 0 && predeps_[e - 1] != nullptr) candidates.insert(e);
+  }
+  for (;;) {
+    if (!ready.empty()) {
+      int e = ready.top();
+      ready.pop();
+      if (!unordered[e] || waits[e] != 0) continue;
+      unordered[e] = 0;
+      candidates.erase(e);
+      order_list_ = new IntList(e, order_list_);
+      for (int f : waiting[e])
+        if (unordered[f] && waits_for(f, e) && --waits[f] == 0) ready.push(f);
+      continue;
+    }
+    if (candidates.empty()) {
+      for (int e = 1; e <= nb_elts_; e++)
+        if (unordered[e]) IError("%s::find_tamps BIG PROBLEM\n", cls_);
+      return;
+    }
+    int t = *candidates.begin();
+    candidates.erase(candidates.begin());
+    int b = make_tamp(t);
+    // t now waits only for its current inputs; the buffer waits for t and
+    // for the readers of t's past.
+    count(t, false);
+    unordered[b] = 1;
+    count(b, true);
   }
 }
 
@@ -459,9 +490,11 @@ void GActModel::print_gbdd(GBdd const& d) {
 }
 
 void GActModel::print_set(DepSet s) const {
-  VarSet v(dep_width_);
-  v.assign(s);
-  v.print();
+  // The layout of VarSet::print.
+  std::printf("{");
+  for (int const* k = DepSetTable::begin(s); k != DepSetTable::end(s); ++k)
+    std::printf(k == DepSetTable::begin(s) ? "%d" : ",%d", *k);
+  std::printf("}\n");
 }
 
 void GActModel::print() {

@@ -171,7 +171,13 @@ Exp* Model::true_exp() const { return net_->true_exp(); }
 Exp* Model::false_exp() const { return net_->false_exp(); }
 Exp* Model::bottom_exp() const { return net_->bottom_exp(); }
 
-void Model::add_signal_list(int n) { append_list(sig_list_, n); }
+void Model::add_signal_list(int n) { sig_numbers_.push_back(n); }
+
+IntList* Model::get_signals_list() const {
+  if (IntList::length(sig_list_) != static_cast<int>(sig_numbers_.size()))
+    sig_list_ = new IntList(sig_numbers_.data(), static_cast<int>(sig_numbers_.size()));
+  return sig_list_;
+}
 
 int Model::ref_exp_to_loc_index(Exp* e) {
   if (e->kind() != MODELREF_n)

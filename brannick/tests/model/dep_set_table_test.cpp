@@ -36,4 +36,19 @@ TEST(DepSetTable, AFullTableGrowsAndKeepsItsRows) {
   EXPECT_EQ(t.cardinal(), 100);
 }
 
+TEST(DepSetTable, RowsCostTheirMembersNotTheWidth) {
+  // A dense row of this width would take 128 MB.
+  int const wide = 1 << 30;
+  DepSetTable t(wide, 4);
+  DepSetTable::Row a = t.add(t.single(wide), 7);
+  int const members[] = {7, wide};
+  EXPECT_EQ(t.sorted(members, 2), a);
+  EXPECT_EQ(DepSetTable::size(a), 2);
+  EXPECT_TRUE(t.member(a, wide));
+  EXPECT_FALSE(t.member(a, wide - 1));
+  EXPECT_EQ(t.unite(a, t.empty_set()), a);
+  EXPECT_EQ(t.unite(t.single(7), t.single(wide)), a);
+  EXPECT_EQ(t.cardinal(), 4);  // {wide}, {7,wide}, {}, {7}
+}
+
 }  // namespace

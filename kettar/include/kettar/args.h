@@ -53,4 +53,8 @@ class ArgsMng {
 // True (1) when the word does not begin with "-" (an option word is no file name).
 int is_file_name(const char* word);
 
+// The point that starts the extension of a file name: the last point of its
+// last path component, or null when that component has none.
+const char* file_extension(const char* name);
+
 #endif

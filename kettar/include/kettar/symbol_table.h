@@ -5,6 +5,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "kettar/errors.h"  // KETTAR_PRINTF
 
@@ -64,6 +67,10 @@ class StringTape {
   STapePage* page_;
   int free_bytes_;
   char* cursor_;
+  // Finds a stored text without walking its chain (texts never move); the
+  // chains and their lengths stay as they were for the statistics.
+  std::unordered_map<std::string_view, STapeHashItem*> index_;
+  std::vector<int> chain_lengths_;
 };
 
 // One chunk of the index-to-text array; chunks chain as indices grow, so
@@ -86,6 +93,9 @@ class StringArray {
   int size_;
   StringArray* next_;
   int first_;
+  // This chunk and the ones after it reached so far, for a lookup without
+  // walking the chain.
+  std::vector<StringArray*> reached_;
 };
 
 class SymbolTable {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 
 #include "kettar/symbol_table.h"
 
@@ -172,6 +173,7 @@ class OcFile {
   explicit OcFile(const char* name, const char* reader_name);
 
  public:
+  // The first size of the sharing table; it grows with the nodes stored.
   static const int kDagTableSize = 5041;
 
   const char* file_name;
@@ -193,6 +195,23 @@ class OcFile {
   OcDag** dag_table;
   const char* reader_name;
   int nb_continued;  // nodes read that have a continuation
+  int dag_buckets;   // size of dag_table
+  int dag_stored;    // distinct nodes in dag_table
+  int line;          // line of carcour, for syntax errors
+
+  // The next character of the file (EOF at its end), counting lines.
+  int next_char();
+  // Ends the run: "<reader>::parse_automaton : syntax error in '<file>'
+  // line <n>", at the current line or the one given.
+  [[noreturn]] void syntax_error(int at = 0);
+
+  // A keyword lexer for any section: "end:", "state:", "startpoint:",
+  // "sink:" and "calls:", integers as TK_INT.
+  int read_token();
+  // Prints the automaton tokens from the current character up to the end.
+  void print_tokens();
+  // Reads the automaton and ends the run with status 1.
+  [[noreturn]] void test_parse();
 
   // Internal steps, public for the lexer and for tests.
   int read_format();
@@ -217,6 +236,9 @@ class OcFile {
 
  private:
   bool scan_for(const char* keyword, int first = 0);
+  void grow_dag_table();
+  bool after_newline_;
+  std::unordered_map<int, OcSig*> sig_numbers_;
 };
 
 int read_dag_token(OcFile* reader);

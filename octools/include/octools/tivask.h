@@ -2,11 +2,15 @@
 #ifndef OCTOOLS_TIVASK_H
 #define OCTOOLS_TIVASK_H
 
+#include <cstdint>
+#include <unordered_set>
+
 #include "kettar/symbol_table.h"
 #include "octools/gravik_args.h"
 #include "octools/oc_file.h"
 
 class PtyStream;
+class TmpPtyStream;
 
 struct AtgEdge {
   int src;
@@ -34,6 +38,24 @@ class AtgEdgeList {
 
 inline int state2vertex(int n) { return 2 * n + 1; }
 
+struct AtgEdgeKey {
+  int src;
+  int dst;
+  int label;
+  bool operator==(const AtgEdgeKey& other) const {
+    return src == other.src && dst == other.dst && label == other.label;
+  }
+};
+
+struct AtgEdgeHash {
+  size_t operator()(const AtgEdgeKey& key) const {
+    uint64_t h = static_cast<uint32_t>(key.src);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(key.dst);
+    h = h * 0x9E3779B97F4A7C15ull + static_cast<uint32_t>(key.label);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
 class Tivask : public OcFile {
  public:
   explicit Tivask(GravikArgs* args);
@@ -51,13 +73,14 @@ class Tivask : public OcFile {
   static const char* walk_name() { return "Tivask::build_atg_edges"; }
 
  private:
-  PtyStream* lbl_stream;
-  PtyStream* vtx_stream;
-  PtyStream* edg_stream;
+  TmpPtyStream* lbl_stream;
+  TmpPtyStream* vtx_stream;
+  TmpPtyStream* edg_stream;
   SymbolTable label_table;
   GravikArgs* args;
   int nb_edges;
   AtgEdgeList* edges;
+  std::unordered_set<AtgEdgeKey, AtgEdgeHash> edge_set;
 };
 
 #endif

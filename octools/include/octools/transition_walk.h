@@ -6,6 +6,8 @@
 #ifndef OCTOOLS_TRANSITION_WALK_H
 #define OCTOOLS_TRANSITION_WALK_H
 
+#include <deque>
+
 #include "brannick/var_set.h"
 #include "kettar/errors.h"
 #include "octools/oc_file.h"
@@ -13,51 +15,58 @@
 template <class Converter>
 void build_edges(Converter* converter, int source, OcDag* node, const VarSet& pos, const VarSet& neg,
                  const VarSet& outs, OcDagList* stack) {
-  // The continuations left by finished branches are taken in a loop; only
-  // real branching recurses.
-  while (node == nullptr) {
-    if (stack == nullptr) Error("%s : dag ending whithout goto statement", Converter::walk_name());
-    node = stack->head();
-    stack = stack->tail();
-  }
-  if (OcGoto* jump = node->as_goto()) {
-    // A target that is no state of the file would be drawn as a vertex of
-    // nothing (and overflow the autograph numbering).
-    if (jump->dest() < 0 || jump->dest() >= converter->nb_states)
-      Error("%s : goto to unknown state %d", Converter::walk_name(), jump->dest());
-    converter->edge_sink(source, converter->target_vertex(jump->dest()), pos, neg, outs);
-    return;
-  }
-  if (OcAct* act = node->as_act()) {
-    OcSig* sig = converter->find_sig(act->act());
-    if (sig != nullptr && sig->is_output()) {
-      VarSet emitted(converter->nb_signals);
-      emitted.unite(outs);
-      emitted.add(sig->sig_index() + 1);
-      build_edges(converter, source, act->seq(), pos, neg, emitted, stack);
+  // Paths are taken then-branch first, with an explicit stack of the
+  // branches still to take, so that no depth of dag exhausts the C stack.
+  struct Branch {
+    OcDag* node;
+    VarSet pos;
+    VarSet neg;
+    VarSet outs;
+    OcDagList* stack;
+  };
+  std::deque<OcDagList> cells;  // the continuations of the tests passed
+  std::deque<Branch> branches;  // references stay valid as it grows
+  branches.push_back(Branch{node, VarSet(pos), VarSet(neg), VarSet(outs), stack});
+  while (!branches.empty()) {
+    Branch& path = branches.back();
+    while (path.node == nullptr) {
+      if (path.stack == nullptr) Error("%s : dag ending whithout goto statement", Converter::walk_name());
+      path.node = path.stack->head();
+      path.stack = path.stack->tail();
+    }
+    if (OcGoto* jump = path.node->as_goto()) {
+      // A target that is no state of the file would be drawn as a vertex of
+      // nothing (and overflow the autograph numbering).
+      if (jump->dest() < 0 || jump->dest() >= converter->nb_states)
+        Error("%s : goto to unknown state %d", Converter::walk_name(), jump->dest());
+      converter->edge_sink(source, converter->target_vertex(jump->dest()), path.pos, path.neg, path.outs);
+      branches.pop_back();
+    } else if (OcAct* act = path.node->as_act()) {
+      OcSig* sig = converter->find_sig(act->act());
+      if (sig != nullptr && sig->is_output()) path.outs.add(sig->sig_index() + 1);
+      path.node = act->seq();
+    } else if (OcTest* test = path.node->as_test()) {
+      OcSig* sig = converter->find_sig(test->test());
+      bool input = sig != nullptr && sig->is_input();
+      OcDagList* inner = path.stack;
+      if (test->seq() != nullptr) {
+        cells.emplace_back(test->seq(), path.stack);
+        inner = &cells.back();
+      }
+      // This branch becomes the else-branch, taken after the then-branch.
+      branches.push_back(Branch{test->high(), VarSet(path.pos), VarSet(path.neg), VarSet(path.outs), inner});
+      Branch& low = branches[branches.size() - 2];
+      Branch& high = branches.back();
+      if (input) {
+        high.pos.add(sig->sig_index() + 1);
+        low.neg.add(sig->sig_index() + 1);
+      }
+      low.node = test->low();
+      low.stack = inner;
     } else {
-      build_edges(converter, source, act->seq(), pos, neg, outs, stack);
+      IError("%s : unknown nature", Converter::walk_name());
     }
-    return;
   }
-  if (OcTest* test = node->as_test()) {
-    VarSet present(converter->nb_signals);
-    present.unite(pos);
-    VarSet absent(converter->nb_signals);
-    absent.unite(neg);
-    OcSig* sig = converter->find_sig(test->test());
-    if (sig != nullptr && sig->is_input()) {
-      present.add(sig->sig_index() + 1);
-      absent.add(sig->sig_index() + 1);
-    }
-    OcDagList* inner = stack;
-    OcDagList pushed(test->seq(), stack);
-    if (test->seq() != nullptr) inner = &pushed;
-    build_edges(converter, source, test->high(), present, neg, outs, inner);
-    build_edges(converter, source, test->low(), pos, absent, outs, inner);
-    return;
-  }
-  IError("%s : unknown nature", Converter::walk_name());
 }
 
 #endif

@@ -4,11 +4,13 @@
 #define OCTOOLS_WENDRAK_H
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kettar/args.h"
 #include "kettar/symbol_table.h"
 #include "octools/oc_file.h"
+#include "octools/wendrak_refine.h"
 
 class PtyStream;
 
@@ -49,6 +51,9 @@ class Wendrak : public OcFile {
   void minimize_1();
   void minimize_2();
   int split(int k);
+  // Algorithm 2's lists must hold every state: prints the lost ones and
+  // their count, and ends the run when there is any.
+  void check_lost_states();
 
   int print_dag_code(PtyStream* stream, int code);
   void print_norm_dag_code(PtyStream* stream, int code);
@@ -66,21 +71,26 @@ class Wendrak : public OcFile {
   void put_char(int c);
   int copy_get_char();
   bool copy_to(const char* keyword);
-  void new_tables();
+  void new_tables(int states);
   int class_code_text(int k) const;
   int number_class(int c);
 
   const char* output_name;
-  FILE* output;
+  std::string header;  // the input's text up to the automaton, copied unchanged
   PtyStream* out_stream;
   int new_class_count;
   int step;
   int examined;
   int code_capacity;
+
+ public:
   std::vector<std::vector<OcState*>> class_lists;
+
+ private:
   std::vector<int> new_to_old;
   std::vector<int> old_to_new;
   int numbered;
+  std::unique_ptr<ClassRefiner> refiner;
 };
 
 // Reads a decimal number at cursor and moves the cursor past it.

@@ -147,6 +147,8 @@ class IOPanel {
   PanelPopup* createPanelPopup(int title, Panel* son);
 
   bool read_iop(char const* path);
+  // Reads an open file, which it closes; path names it in the warnings.
+  bool read_iop(FILE* file, char const* path);
   bool write_iop(char const* path);
   bool write_iop(FILE* file);
   bool write_iop();
@@ -178,6 +180,7 @@ class IOPanel {
   Panel** output_array;
   int bool_symbol, int_symbol, real_symbol, double_symbol, float_symbol, empty_symbol;
   int form_counter, widget_counter;
+  int stepping = 0;  // a step command is running
 
  private:
   PanelForm* create_form(PanelFormMode mode, PanelList* sons);

@@ -1,12 +1,6 @@
 # Runs the counter through the module commands and prints what they leave.
 # Arguments: the extension, then the simulator's command line.
-# Tk reads options of its own from argv when it loads: keep ours away.
-set extension [lindex $argv 0]
-set words [lrange $argv 1 end]
-set argv {}
-load $extension
-set argv $words
-set argc [llength $argv]
+source [file join [file dirname [info script]] load.tcl]
 run_quennic
 proc show {what} {
   global OutputVars Global

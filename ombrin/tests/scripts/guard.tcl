@@ -1,12 +1,6 @@
 # Failed assertions and outputs: the dialog's answer decides whether the
 # step is committed. Arguments: the extension, the simulator's command line.
-# Tk reads options of its own from argv when it loads: keep ours away.
-set extension [lindex $argv 0]
-set words [lrange $argv 1 end]
-set argv {}
-load $extension
-set argv $words
-set argc [llength $argv]
+source [file join [file dirname [info script]] load.tcl]
 run_quennic
 proc try {what a b r} {
   global InputVars OutputVars Global

@@ -1,11 +1,5 @@
 # Steps a compiled program. Arguments: the extension, the command line.
-# Tk reads options of its own from argv when it loads: keep ours away.
-set extension [lindex $argv 0]
-set words [lrange $argv 1 end]
-set argv {}
-load $extension
-set argv $words
-set argc [llength $argv]
+source [file join [file dirname [info script]] load.tcl]
 run_quennic
 puts "inputs: $Global(input_names) / $Global(input_types)"
 puts "outputs: $Global(output_names) / $Global(output_types)"

@@ -1,11 +1,6 @@
 # Saves the panel it was started with, then starts a second simulation on
 # the saved file and saves again: both files must be the same.
-set extension [lindex $argv 0]
-set words [lrange $argv 1 end]
-set argv {}
-load $extension
-set argv $words
-set argc [llength $argv]
+source [file join [file dirname [info script]] load.tcl]
 run_quennic
 set m $Global(module_name)
 ${m}_save_iop

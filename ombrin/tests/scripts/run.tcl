@@ -1,12 +1,6 @@
 # Starts a simulation and prints a few settings of the generated program.
 # Arguments: the extension, then the simulator's command line.
-# Tk reads options of its own from argv when it loads: keep ours away.
-set extension [lindex $argv 0]
-set words [lrange $argv 1 end]
-set argv {}
-load $extension
-set argv $words
-set argc [llength $argv]
+source [file join [file dirname [info script]] load.tcl]
 run_quennic
 puts "auto_step=$Global(auto_step) verbose=$Global(verbose)"
 foreach n $Global(input_names) {

@@ -391,6 +391,10 @@ int EcParse(EcPrg* p, SymbolTable* st, const char* path);
 int EcExpParseString(EcPrg* p, SymbolTable* st, const char* text, Exp** result);
 int EcExpParseFile(EcPrg* p, SymbolTable* st, FILE* f, Exp** result);
 
+// Whether the text reads as one identifier of ec text: a letter or '_', then
+// letters, digits and '_', no keyword, no longer than a token may be.
+bool is_ec_identifier(const char* text);
+
 }  // namespace prandel
 
 #endif

@@ -5,6 +5,8 @@
 
 #include <tcl.h>
 
+#include <unordered_map>
+
 #include "kettar/symbol_table.h"
 #include "prandel/ec_prg.h"
 
@@ -66,6 +68,9 @@ class EcPrgVar {
   Tcl_Command command;
   Prandel* owner;
   int ident_counter;
+  // The handles of the current program, both ways.
+  std::unordered_map<Exp*, unsigned long> handle_numbers;
+  std::unordered_map<unsigned long, Exp*> handled_exps;
 
  private:
   int no_program(const char* op);

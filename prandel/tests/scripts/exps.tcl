@@ -64,7 +64,7 @@ other init
 other add-in int i
 set foreign [other exp {i * 2}]
 set code [catch {m eq o $foreign} msg]
-puts "foreign handle parsed as source: $code [regsub {_exp[0-9A-F]+} $msg HANDLE]"
+puts "foreign handle refused: $code [regsub {_exp[0-9A-F]+} $msg HANDLE]"
 puts "foreign handle own type: [other exp-type $foreign]"
 # a failed expression takes back the literal it introduced
 show {m exp {42 + true}}
