@@ -131,8 +131,9 @@ char const* BlifWriter::signal_name(Exp* e) {
   } else {
     name = "LC" + std::to_string(++local_counter_);
   }
-  // Kept here, not in the program's symbol table: its fixed buckets make
-  // interning one name per gate grow with the square of the gates.
+  // Kept here, not interned in the program's symbol table: a name is made
+  // once per node and never looked up by its text, so interning would only
+  // cost a hash and a copy per gate.
   names_.push_back(name);
   e->put_int_info(name_key_, static_cast<int>(names_.size()));
   return names_.back().c_str();
