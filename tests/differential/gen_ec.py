@@ -96,10 +96,14 @@ def fmt_real(x):
 
 
 class Program:
-    def __init__(self, seed, conversions=False, max_depth=4, name=None):
+    def __init__(self, seed, conversions=False, max_depth=4, name=None, only_bool=False):
         self.rng = random.Random(seed)
         self.seed = seed
         self.conversions = conversions
+        # Every flow boolean and every output on the base clock: programs
+        # that the circuit translators write whole. The random draws stay
+        # those of the general programs.
+        self.only_bool = only_bool
         self.max_depth = max_depth
         self.name = name or "gen%d" % seed
         self.inputs = []
@@ -120,7 +124,8 @@ class Program:
             self.inputs.append(v)
             self.clocks.append(Clock(v, None))
         for k in range(r.randint(1, 4)):
-            v = Var("i%d" % (k + 1), r.choice(["bool", "int", "int", "real"]), None, "input")
+            typ = r.choice(["bool", "int", "int", "real"])
+            v = Var("i%d" % (k + 1), "bool" if self.only_bool else typ, None, "input")
             self.inputs.append(v)
         r.shuffle(self.inputs)
         # Local clocks: on the base clock, or on an input clock.
@@ -133,6 +138,8 @@ class Program:
             self.locals.append(Var("l%d" % (k + 1), self._type(), self._clock(), "local"))
         for k in range(r.randint(1, 4)):
             clock = self._clock() if r.random() < 0.4 else None
+            if self.only_bool:
+                clock = None
             self.outputs.append(Var("o%d" % (k + 1), self._type(), clock, "output"))
         # Definition order: locals and outputs mixed; a clock is defined
         # before the variables on it are.
@@ -160,7 +167,8 @@ class Program:
         self._make_assertions()
 
     def _type(self):
-        return self.rng.choice(["bool", "bool", "int", "int", "real"])
+        typ = self.rng.choice(["bool", "bool", "int", "int", "real"])
+        return "bool" if self.only_bool else typ
 
     def _clock(self):
         if not self.clocks or self.rng.random() < 0.5:
@@ -286,8 +294,12 @@ class Program:
             return "(not %s)" % sub("bool"), 1
         if op in ("and", "or", "xor", "=>"):
             return "(%s %s %s)" % (sub("bool"), op, sub("bool")), 1
+        if self.only_bool and op == "cmp":
+            op = "eq"
         if op == "eq":
             t = r.choice(["bool", "int", "real"])
+            if self.only_bool:
+                t = "bool"
             return "(%s %s %s)" % (self._operand(t, clock, depth, in_arrow),
                                    r.choice(["=", "<>"]), sub(t)), 1
         if op == "cmp":

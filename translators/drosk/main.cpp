@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
   }
   NetInterface* net = new NetInterface(args->infname());
   net->find_control(0);
-  write_cnf(net, args->dosat());
+  write_cnf(net, args->dosat(), args->outfname());
   return 0;
 }

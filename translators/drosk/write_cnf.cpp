@@ -55,6 +55,14 @@ Exp* at_most_one_of(int n, Exp** ops) {
   return net->or_exp(net->and_exp(net->not_exp(ops[0]), rest), net->and_exp(ops[0], none));
 }
 
+// A free variable for e, listed with the leaves.
+int new_leaf(Exp* e) {
+  int v = ++var_counter;
+  leaves = ExpList::append(leaves, e);
+  append_list(leaf_vars, v);
+  return v;
+}
+
 // How a node gets its literal once its children have theirs.
 enum Mode { GATE, NEGATE, ALIAS };
 
@@ -111,9 +119,7 @@ int enter(Exp* e, Frame* f) {
     switch (e->kind()) {
       case INPUT_n:
       case LAST_n:
-        lit = ++var_counter;
-        leaves = ExpList::append(leaves, e);
-        append_list(leaf_vars, lit);
+        lit = new_leaf(e);
         break;
       case NOT_n:
         f->mode = NEGATE;
@@ -127,20 +133,23 @@ int enter(Exp* e, Frame* f) {
         for (int i = 0; i < arity; ++i) f->children[f->nb_children++] = e->operand(i);
         break;
       case XOR_n:
-      case NEQ_n: {
-        Exp* a = e->operand(0);
-        Exp* b = e->operand(1);
-        f->mode = ALIAS;
-        f->children[f->nb_children++] =
-            net->and_exp(net->or_exp(a, b), net->or_exp(net->not_exp(a), net->not_exp(b)));
-        break;
-      }
+      case NEQ_n:
       case EQUAL_n: {
         Exp* a = e->operand(0);
         Exp* b = e->operand(1);
+        if (e->kind() != XOR_n && !is_bool(net, a)) {
+          // Between integers or reals a comparison is a condition, free like
+          // an input: its operands are no propositions.
+          lit = new_leaf(e);
+          break;
+        }
         f->mode = ALIAS;
-        f->children[f->nb_children++] =
-            net->or_exp(net->and_exp(a, b), net->and_exp(net->not_exp(a), net->not_exp(b)));
+        if (e->kind() == EQUAL_n)
+          f->children[f->nb_children++] =
+              net->or_exp(net->and_exp(a, b), net->and_exp(net->not_exp(a), net->not_exp(b)));
+        else
+          f->children[f->nb_children++] =
+              net->and_exp(net->or_exp(a, b), net->or_exp(net->not_exp(a), net->not_exp(b)));
         break;
       }
       case NOR_n:
@@ -231,7 +240,7 @@ int encode(Exp* root) {
 
 int tseitin_encode(Exp* e) { return encode(e); }
 
-void write_cnf(NetInterface* interface, int sat) {
+void write_cnf(NetInterface* interface, int sat, char const* outname) {
   net = interface;
   the_writer.net = interface;
   var_counter = 0;
@@ -242,11 +251,13 @@ void write_cnf(NetInterface* interface, int sat) {
   memo_key = take_a_key();
 
   for (int j = 0; j < net->nb_assertions(); ++j) add(tseitin_encode(net->assertion(j)));
-  if (net->nb_outputs() == 0) fail("cannot find a boolean output..\n");
+  if (net->nb_outputs() == 0 || !is_bool(net, net->output(0)))
+    fail("cannot find a boolean output..\n");
   int property = tseitin_encode(net->output(0));
   add(sat ? property : -property);
 
-  PtyStream* out = new PtyStream(80, nullptr);
+  // A comment line cannot be continued: no line is broken.
+  PtyStream* out = open_unbroken_output(outname);
   IntIterator vars(leaf_vars);
   for (ExpList* l = leaves; l != nullptr; l = l->tail()) {
     out->put("c vardef %3d=", vars());
@@ -262,5 +273,5 @@ void write_cnf(NetInterface* interface, int sat) {
     else
       out->put("%d %d %d 0\n", c->lit1, c->lit2, c->lit3);
   }
-  delete out;
+  close_output(out);
 }

@@ -19,8 +19,8 @@ struct CnfClause {
 // The literal of e, with the clauses that define it added to the list.
 int tseitin_encode(Exp* e);
 
-// Assertions hold and output 0 is false (true with sat), on the standard
-// output in DIMACS form.
-void write_cnf(NetInterface* net, int sat);
+// Assertions hold and output 0 is false (true with sat), in DIMACS form on
+// outname ("stdout" for the standard output).
+void write_cnf(NetInterface* net, int sat, char const* outname);
 
 #endif

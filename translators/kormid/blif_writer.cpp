@@ -16,7 +16,8 @@ BlifWriter::BlifWriter(char const* file, char const* outname)
   net_->find_control(1);
   the_writer.net = net_;
   std::string name = outname != nullptr ? outname : std::string(net_->symbol(net_->name())) + ".blif";
-  out_ = open_output(name.c_str());
+  // BLIF continues a line only after a backslash: no line is broken.
+  out_ = open_unbroken_output(name.c_str());
   the_writer.out = out_;
   mark_key_ = take_a_key();
   name_key_ = take_a_key();
@@ -36,34 +37,40 @@ BlifWriter::BlifWriter(char const* file, char const* outname)
     c->mark(mark_key_);
   }
 
-  // Written from the last one put.
-  std::vector<Exp*> definitions;
+  // Written from the last one put. Every boolean output is listed under its
+  // own name; one whose node bears another name (an input, a constant, an
+  // output sharing its normal form) is a buffer of that node.
+  std::vector<Definition> definitions;
   for (int i = 0; i < net_->nb_outputs(); ++i) {
     Exp* o = net_->output(i);
     if (!is_bool(net_, o)) continue;
+    std::string own = std::string("_") + net_->symbol(net_->output_ident(i));
+    char const* driver = signal_name(o);
     out_->put(".outputs ");
-    out_->put("%s", signal_name(o));
+    out_->put("%s", own.c_str());
     out_->cr();
-    definitions.push_back(o);
+    definitions.push_back({o, own == driver ? -1 : i});
   }
 
+  // Both readers take a latch with a control for a level-sensitive one, or
+  // drop the control: a latch that keeps its value unless K holds is a plain
+  // one fed by "if K then D else itself".
   for (int k = 0; k < net_->nb_statevars(); ++k) {
     Exp* sv = net_->statevar(k);
     sv->mark(mark_key_);
     Exp* data = nullptr;
-    Exp* control = nullptr;
     char const* init = " 0";
     if (sv->kind() == INIT_n) {
+      // True up to the first reaction at which the operand holds.
       data = net_->exp_maker()->neg(sv->operand(0));
+      if (data != net_->true_exp() && data != net_->false_exp()) data = net_->and_exp(sv, data);
       init = " 1";
     } else if (sv->kind() == LAST_n) {
       Exp* op = sv->operand(0);
-      if (op->kind() == IF_n && op->arity() == 3 && op->operand(2) == net_->bottom_exp()) {
-        data = op->operand(1);
-        control = op->operand(0);
-      } else {
+      if (op->kind() == IF_n && op->arity() == 3 && op->operand(2) == net_->bottom_exp())
+        data = (*net_->exp_maker())(IF_n, op->operand(0), op->operand(1), sv);
+      else
         data = op;
-      }
     } else {
       unexpected_statevar();
     }
@@ -72,17 +79,23 @@ BlifWriter::BlifWriter(char const* file, char const* outname)
     out_->put(" ");
     out_->put("%s", signal_name(sv));
     out_->put(" ");
-    if (control != nullptr) {
-      out_->put("ah ");
-      out_->put("%s", signal_name(control));
-    }
     out_->put("%s", init);
     out_->cr();
-    definitions.push_back(data);
-    if (control != nullptr) definitions.push_back(control);
+    definitions.push_back({data, -1});
   }
 
-  for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) write_names(*it);
+  for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
+    if (it->output >= 0) {
+      out_->put(".names ");
+      out_->put("%s", signal_name(it->e));
+      out_->put(" _");
+      out_->put("%s", net_->symbol(net_->output_ident(it->output)));
+      out_->cr();
+      out_->put("1 1");
+      out_->cr();
+    }
+    write_names(it->e);
+  }
   out_->put(".end");
   out_->cr();
   close_output(out_);
@@ -91,16 +104,15 @@ BlifWriter::BlifWriter(char const* file, char const* outname)
 
 char const* BlifWriter::signal_name(Exp* e) {
   int known = e->get_int_info(name_key_);
-  if (known != 0) return net_->symbol(known);
+  if (known != 0) return names_[known - 1].c_str();
   std::string name;
   int i;
   if (e == net_->true_exp()) {
     name = "TT";
   } else if (e == net_->false_exp()) {
     name = "FF";
-  } else if ((i = net_->is_output(e)) != 0) {
-    name = std::string("_") + net_->symbol(net_->output_ident(i - 1));
   } else if ((i = net_->is_condition(e)) != 0) {
+    // An input keeps its own name even when an output is the same flow.
     int local = net_->is_local(e);
     if (e->ident() != 0)
       name = std::string("_") + net_->symbol(e->ident());
@@ -108,6 +120,8 @@ char const* BlifWriter::signal_name(Exp* e) {
       name = std::string("_") + net_->symbol(net_->local_ident(local - 1));
     else
       name = "IN" + std::to_string(i - 1);
+  } else if ((i = net_->is_output(e)) != 0) {
+    name = std::string("_") + net_->symbol(net_->output_ident(i - 1));
   } else if ((i = net_->is_statevar(e)) != 0) {
     name = "SV" + std::to_string(i - 1);
   } else if (e == net_->bottom_exp()) {
@@ -117,9 +131,12 @@ char const* BlifWriter::signal_name(Exp* e) {
   } else {
     name = "LC" + std::to_string(++local_counter_);
   }
-  int symbol = net_->add_symbol(name.c_str());
-  e->put_int_info(name_key_, symbol);
-  return net_->symbol(symbol);
+  // Kept here, not interned in the program's symbol table: a name is made
+  // once per node and never looked up by its text, so interning would only
+  // cost a hash and a copy per gate.
+  names_.push_back(name);
+  e->put_int_info(name_key_, static_cast<int>(names_.size()));
+  return names_.back().c_str();
 }
 
 void BlifWriter::write_names(Exp* root) {

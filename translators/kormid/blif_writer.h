@@ -2,6 +2,9 @@
 #ifndef KORMID_BLIF_WRITER_H
 #define KORMID_BLIF_WRITER_H
 
+#include <deque>
+#include <string>
+
 class Exp;
 class NetInterface;
 class PtyStream;
@@ -17,6 +20,13 @@ class BlifWriter {
   void write_names(Exp* e);
 
  private:
+  // A node to define; output, when not -1, is the output whose buffer of
+  // the node comes first.
+  struct Definition {
+    Exp* e;
+    int output;
+  };
+
   void write_cover(Exp* e);
 
   NetInterface* net_;
@@ -24,6 +34,7 @@ class BlifWriter {
   int mark_key_;
   int name_key_;
   int local_counter_;
+  std::deque<std::string> names_;  // signal names by annotation, from 1
 };
 
 #endif

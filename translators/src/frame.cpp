@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "kettar/pty_stream.h"
@@ -44,6 +45,12 @@ void collect_named_locals(int skip_controls) {
 PtyStream* open_output(char const* name) {
   if (name == nullptr) return new PtyStream(80, nullptr);
   return new PtyStream(name, 80, nullptr);
+}
+
+PtyStream* open_unbroken_output(char const* name) {
+  int const width = std::numeric_limits<int>::max();
+  if (name == nullptr) return new PtyStream(width, nullptr);
+  return new PtyStream(name, width, nullptr);
 }
 
 void close_output(PtyStream* out) {

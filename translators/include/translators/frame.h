@@ -27,6 +27,9 @@ void collect_named_locals(int skip_controls);
 // Opens the writer's stream: the standard output for a null name. A named
 // file takes the place of an earlier one only when closed.
 PtyStream* open_output(char const* name);
+// The same for formats whose readers take no line broken at the width: the
+// stream never breaks a line.
+PtyStream* open_unbroken_output(char const* name);
 // Ends the writer's output: flushes it, puts a named file in place.
 void close_output(PtyStream* out);
 
