@@ -97,6 +97,10 @@ class BddInterpret {
   int interactive_ = 0;
   int noecho_ = 0;
   int eval_depth_ = 0;
+  // Set once a call went past the nesting limit: every user call then gives
+  // null at once until the command's evaluation is over, or a function that
+  // calls itself twice would take 2^depth calls to fail.
+  bool calls_exhausted_ = false;
   FILE* input_;
   FileList* suspended_ = nullptr;
   int exec_depth_ = 0;

@@ -42,7 +42,7 @@ GBdd at_most_one(GBdd* x, int a, int b) {
 GBdd BddInterpret::eval(CalcExp* e) {
   ++eval_depth_;
   GBdd result = eval_node(e);
-  --eval_depth_;
+  if (--eval_depth_ == 0) calls_exhausted_ = false;
   return result;
 }
 
@@ -193,8 +193,10 @@ GBdd BddInterpret::eval_call(CalcExp* e) {
       std::printf("%d operands are expected for \"%s\" function\n", f->arity, text);
       return GBdd::null();
     }
+    if (calls_exhausted_) return GBdd::null();
     if (eval_depth_ >= MAX_CALL_DEPTH) {
       std::printf("too many nested calls of \"%s\" function\n", text);
+      calls_exhausted_ = true;
       return GBdd::null();
     }
     std::vector<GBdd> values;
