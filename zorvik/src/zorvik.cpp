@@ -1,13 +1,17 @@
 #include "zorvik/zorvik.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 #include "kettar/errors.h"
 #include "tarvex/decl.h"
 #include "tarvex/exp.h"
+#include "zorvik/leaf_items.h"
 #include "zorvik/memory_items.h"
+#include "zorvik/operator_items.h"
 
 Zorvik::Zorvik()
     : NetInterface(),
@@ -86,14 +90,208 @@ void Zorvik::init_step() {
   next_root_ = order_ ? 0 : -1;
 }
 
+namespace {
+
+// What an item of the step array computes. The classes named here are
+// computed in run_order's switch, exactly as their compute does it; any
+// other class (and any class derived from these) through its own compute.
+enum StepKind {
+  K_VIRTUAL,
+  K_CONST,  // nothing to compute
+  K_INPUT,  // the value written from outside becomes defined
+  K_NOT,
+  K_AND,
+  K_OR,
+  K_EQ_B,
+  K_NE_B,
+  K_COND_I,  // bool or int: the cell's int
+  K_EQ_I,
+  K_NE_I,
+  K_LT_I,
+  K_LE_I,
+  K_GT_I,
+  K_GE_I,
+  K_PLUS_I,
+  K_MINUS_I,
+  K_TIMES_I,
+  K_DIV_I,
+  K_MOD_I,
+  K_UMINUS_I,
+  K_OUTPUT_B,
+  K_OUTPUT_I,
+  K_BLAST,
+  K_INIT,
+};
+
+inline int wrap(uint32_t u) { return static_cast<int>(u); }
+inline uint32_t bits(int v) { return static_cast<uint32_t>(v); }
+
+}  // namespace
+
+int Zorvik::step_kind(EvalItem* item) {
+  std::type_info const& t = typeid(*item);
+  struct Entry {
+    std::type_info const* type;
+    int kind;
+  };
+  static Entry const table[] = {
+      {&typeid(CONST_bool_EI), K_CONST},  {&typeid(CONST_int_EI), K_CONST},
+      {&typeid(CONST_double_EI), K_CONST}, {&typeid(CONST_extern_EI), K_CONST},
+      {&typeid(INPUT_bool_EI), K_INPUT},  {&typeid(INPUT_int_EI), K_INPUT},
+      {&typeid(NOT_bool_EI), K_NOT},      {&typeid(AND_bool_EI), K_AND},
+      {&typeid(OR_bool_EI), K_OR},        {&typeid(EQ_bool_EI), K_EQ_B},
+      {&typeid(NE_bool_EI), K_NE_B},      {&typeid(COND_bool_EI), K_COND_I},
+      {&typeid(COND_int_EI), K_COND_I},   {&typeid(EQ_int_EI), K_EQ_I},
+      {&typeid(NE_int_EI), K_NE_I},       {&typeid(LT_int_EI), K_LT_I},
+      {&typeid(LE_int_EI), K_LE_I},       {&typeid(GT_int_EI), K_GT_I},
+      {&typeid(GE_int_EI), K_GE_I},       {&typeid(PLUS_int_EI), K_PLUS_I},
+      {&typeid(MINUS_int_EI), K_MINUS_I}, {&typeid(TIMES_int_EI), K_TIMES_I},
+      {&typeid(DIV_int_EI), K_DIV_I},     {&typeid(MOD_int_EI), K_MOD_I},
+      {&typeid(UMINUS_int_EI), K_UMINUS_I}, {&typeid(OUTPUT_bool_EI), K_OUTPUT_B},
+      {&typeid(OUTPUT_int_EI), K_OUTPUT_I}, {&typeid(BLAST_bool_EI), K_BLAST},
+      {&typeid(BLAST_int_EI), K_BLAST},   {&typeid(BLAST_double_EI), K_BLAST},
+      {&typeid(BLAST_extern_EI), K_BLAST}, {&typeid(INIT_bool_EI), K_INIT},
+  };
+  for (Entry const& e : table)
+    if (t == *e.type) return e.kind;
+  return K_VIRTUAL;
+}
+
+// The strict operators take the or of their operands' nil codes when any is
+// nil; and and or let a defined operand that decides win over a nil one.
 void Zorvik::run_order(int to) {
   int step = current_step;
-  EvalItem** end = order_ + to;
-  for (EvalItem** p = order_ + order_cursor_; p != end; ++p) {
-    EvalItem* item = *p;
+  StepOp const* end = order_ + to;
+  for (StepOp const* p = order_ + order_cursor_; p != end; ++p) {
+    EvalItem* item = p->item;
     if (item->marked(step)) continue;
     item->mark(step);
-    item->compute(step);  // its operands come before it, all computed by now
+    // Its operands come before it, all computed by now.
+    EvalItem* a = p->a;
+    EvalItem* b = p->b;
+    int kind = p->kind;
+    if (kind >= K_EQ_B && kind <= K_MOD_I && kind != K_COND_I) {
+      int code = a->is_nil() | b->is_nil();
+      if (code) {
+        item->set_nil(code);
+        continue;
+      }
+    }
+    int x = a ? a->int_value() : 0;
+    int y = b ? b->int_value() : 0;
+    switch (kind) {
+      case K_CONST:
+        break;
+      case K_INPUT:
+        item->set_int_value(item->int_value());
+        break;
+      case K_NOT:
+        if (a->is_nil())
+          item->set_nil(a->is_nil());
+        else
+          item->set_bool_value(x == 0);
+        break;
+      case K_AND: {
+        int na = a->is_nil(), nb = b->is_nil();
+        if (!na && !nb)
+          item->set_bool_value(x && y);
+        else if ((!nb && !y) || (!na && !x))
+          item->set_bool_value(0);
+        else
+          item->set_nil(na | nb);
+        break;
+      }
+      case K_OR: {
+        int na = a->is_nil(), nb = b->is_nil();
+        if (!na && !nb)
+          item->set_bool_value(x || y);
+        else if ((!nb && y) || (!na && x))
+          item->set_bool_value(1);
+        else
+          item->set_nil(na | nb);
+        break;
+      }
+      case K_EQ_B:
+      case K_EQ_I:
+        item->set_bool_value(x == y);
+        break;
+      case K_NE_B:
+      case K_NE_I:
+        item->set_bool_value(x != y);
+        break;
+      case K_COND_I: {
+        if (a->is_nil()) {
+          item->set_nil(a->is_nil());
+          break;
+        }
+        EvalItem* branch = x ? b : item->operand(2);
+        if (branch->is_nil())
+          item->set_nil(branch->is_nil());
+        else
+          item->set_int_value(branch->int_value());
+        break;
+      }
+      case K_LT_I:
+        item->set_bool_value(x < y);
+        break;
+      case K_LE_I:
+        item->set_bool_value(x <= y);
+        break;
+      case K_GT_I:
+        item->set_bool_value(x > y);
+        break;
+      case K_GE_I:
+        item->set_bool_value(x >= y);
+        break;
+      case K_PLUS_I:
+        item->set_int_value(wrap(bits(x) + bits(y)));
+        break;
+      case K_MINUS_I:
+        item->set_int_value(wrap(bits(x) - bits(y)));
+        break;
+      case K_TIMES_I:
+        item->set_int_value(wrap(bits(x) * bits(y)));
+        break;
+      // Truncated toward zero, the remainder with the dividend's sign;
+      // INT_MIN div -1 wraps to INT_MIN, INT_MIN mod -1 is 0.
+      case K_DIV_I:
+        if (y == 0)
+          item->set_nil(EI_DIV_BY_ZERO);
+        else if (y == -1)
+          item->set_int_value(wrap(0u - bits(x)));
+        else
+          item->set_int_value(x / y);
+        break;
+      case K_MOD_I:
+        if (y == 0)
+          item->set_nil(EI_DIV_BY_ZERO);
+        else if (y == -1)
+          item->set_int_value(0);
+        else
+          item->set_int_value(x % y);
+        break;
+      case K_UMINUS_I:
+        if (a->is_nil())
+          item->set_nil(a->is_nil());
+        else
+          item->set_int_value(wrap(0u - bits(x)));
+        break;
+      case K_OUTPUT_B:
+        static_cast<OUTPUT_bool_EI*>(item)->OUTPUT_bool_EI::compute(step);
+        break;
+      case K_OUTPUT_I:
+        static_cast<OUTPUT_int_EI*>(item)->OUTPUT_int_EI::compute(step);
+        break;
+      case K_BLAST:
+        static_cast<BlastItem*>(item)->BlastItem::compute(step);
+        break;
+      case K_INIT:
+        static_cast<INIT_bool_EI*>(item)->INIT_bool_EI::compute(step);
+        break;
+      default:
+        item->compute(step);
+        break;
+    }
   }
   order_cursor_ = to;
 }
@@ -117,7 +315,7 @@ void Zorvik::eval_root(int r, EvalItem* root) {
 void Zorvik::build_order() {
   int nb_roots = nb_assert_items + nb_output_items;
   size_t room = nb_items_ + nb_roots;
-  order_ = new EvalItem*[room + 1];
+  order_ = new StepOp[room + 1];
   root_ends_ = new int[nb_roots + 1];
   nb_order_ = 0;
   struct Frame {
@@ -143,7 +341,10 @@ void Zorvik::build_order() {
       }
       stack.pop_back();
       if (static_cast<size_t>(nb_order_) == room) IError("Zorvik::build_order: more items than were built");
-      order_[nb_order_++] = it;
+      int kind = step_kind(it);
+      EvalItem* a = it->nb_operands() > 0 ? it->operand(0) : nullptr;
+      EvalItem* b = it->nb_operands() > 1 ? it->operand(1) : nullptr;
+      order_[nb_order_++] = {it, a, b, kind};
     }
   };
   for (int r = 0; r < nb_roots; ++r) {
@@ -154,7 +355,7 @@ void Zorvik::build_order() {
     EvalItem* m = memory_slots_[k].item;
     for (int i = 0; i < m->nb_operands(); ++i) walk(m->operand(i));
   }
-  for (int k = 0; k < nb_order_; ++k) order_[k]->mark(0);
+  for (int k = 0; k < nb_order_; ++k) order_[k].item->mark(0);
 }
 
 // Marks are step numbers: before the counter would overflow, every item
