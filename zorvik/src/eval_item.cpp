@@ -72,6 +72,7 @@ void* EvalItem::operator new(size_t size) { return item_arena().take(size); }
 
 EvalItem::EvalItem(EvalItemType type, int nb_operands)
     : nb_operands_(nb_operands),
+      step_kind_(0),
       operands_(nb_operands > 0 ? static_cast<EvalItem**>(item_arena().take(nb_operands * sizeof(EvalItem*)))
                                 : nullptr),
       type_(type),

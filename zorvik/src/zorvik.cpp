@@ -161,15 +161,15 @@ int Zorvik::step_kind(EvalItem* item) {
 // nil; and and or let a defined operand that decides win over a nil one.
 void Zorvik::run_order(int to) {
   int step = current_step;
-  StepOp const* end = order_ + to;
-  for (StepOp const* p = order_ + order_cursor_; p != end; ++p) {
-    EvalItem* item = p->item;
-    if (item->marked(step)) continue;
-    item->mark(step);
+  EvalItem* const* end = order_ + to;
+  for (EvalItem* const* p = order_ + order_cursor_; p != end; ++p) {
+    EvalItem* item = *p;
+    if (item->mark_ == step) continue;
+    item->mark_ = step;
     // Its operands come before it, all computed by now.
-    EvalItem* a = p->a;
-    EvalItem* b = p->b;
-    int kind = p->kind;
+    int kind = item->step_kind_;
+    EvalItem* a = item->nb_operands_ > 0 ? item->operands_[0] : nullptr;
+    EvalItem* b = item->nb_operands_ > 1 ? item->operands_[1] : nullptr;
     if (kind >= K_EQ_B && kind <= K_MOD_I && kind != K_COND_I) {
       int code = a->is_nil() | b->is_nil();
       if (code) {
@@ -315,7 +315,7 @@ void Zorvik::eval_root(int r, EvalItem* root) {
 void Zorvik::build_order() {
   int nb_roots = nb_assert_items + nb_output_items;
   size_t room = nb_items_ + nb_roots;
-  order_ = new StepOp[room + 1];
+  order_ = new EvalItem*[room + 1];
   root_ends_ = new int[nb_roots + 1];
   nb_order_ = 0;
   struct Frame {
@@ -323,6 +323,7 @@ void Zorvik::build_order() {
     int next;
   };
   std::vector<Frame> stack;
+  std::vector<EvalItem*> constants;
   int const seen = -2;
   auto walk = [&](EvalItem* start) {
     if (start->get_mark() == seen) return;
@@ -341,10 +342,11 @@ void Zorvik::build_order() {
       }
       stack.pop_back();
       if (static_cast<size_t>(nb_order_) == room) IError("Zorvik::build_order: more items than were built");
-      int kind = step_kind(it);
-      EvalItem* a = it->nb_operands() > 0 ? it->operand(0) : nullptr;
-      EvalItem* b = it->nb_operands() > 1 ? it->operand(1) : nullptr;
-      order_[nb_order_++] = {it, a, b, kind};
+      it->step_kind_ = step_kind(it);
+      if (it->step_kind_ == K_CONST)
+        constants.push_back(it);
+      else
+        order_[nb_order_++] = it;
     }
   };
   for (int r = 0; r < nb_roots; ++r) {
@@ -355,7 +357,8 @@ void Zorvik::build_order() {
     EvalItem* m = memory_slots_[k].item;
     for (int i = 0; i < m->nb_operands(); ++i) walk(m->operand(i));
   }
-  for (int k = 0; k < nb_order_; ++k) order_[k].item->mark(0);
+  for (int k = 0; k < nb_order_; ++k) order_[k]->mark(0);
+  for (EvalItem* c : constants) c->mark(0);
 }
 
 // Marks are step numbers: before the counter would overflow, every item

@@ -125,6 +125,7 @@ class EvalItem {
   }
 
  private:
+  friend class Zorvik;
   void eval_deep(int step);
 
   static constexpr int kMaxEvalDepth = 4000;
@@ -133,6 +134,9 @@ class EvalItem {
   // The memory flag sits in the padding after the type, so that an item
   // takes six words and its own fields follow at once.
   int nb_operands_;
+  // What the interpreter's switch computes for the item's class, in the
+  // padding before the operands (0: the item's own compute).
+  int step_kind_;
   EvalItem** operands_;
   EvalItemType type_;
   int state_item_;

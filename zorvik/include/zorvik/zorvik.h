@@ -126,17 +126,11 @@ class Zorvik : public NetInterface {
   void build_order();
   void eval_root(int r, EvalItem* root);
   void run_order(int to);
-  // One entry of that array: the item, its first two operands and what its
-  // class computes, so that the common classes run in a switch without a
-  // virtual call or a walk through the operand array.
-  struct StepOp {
-    EvalItem* item;
-    EvalItem* a;
-    EvalItem* b;
-    int kind;
-  };
+  // The kind of each item (its step_kind_) lets the common classes run in
+  // one switch without a virtual call; constants are left out, having
+  // nothing to compute.
   static int step_kind(EvalItem* item);
-  StepOp* order_;
+  EvalItem** order_;
   int nb_order_;
   int* root_ends_;
   int order_cursor_;
