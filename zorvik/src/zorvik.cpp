@@ -33,6 +33,8 @@ Zorvik::Zorvik()
       nb_memory_slots_(0),
       slots_of_(nullptr),
       order_(nullptr),
+      states_(nullptr),
+      codes_(nullptr),
       nb_order_(0),
       root_ends_(nullptr),
       order_cursor_(0),
@@ -58,6 +60,8 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       nb_memory_slots_(0),
       slots_of_(nullptr),
       order_(nullptr),
+      states_(nullptr),
+      codes_(nullptr),
       nb_order_(0),
       root_ends_(nullptr),
       order_cursor_(0),
@@ -124,6 +128,10 @@ enum StepKind {
 };
 
 inline int wrap(uint32_t u) { return static_cast<int>(u); }
+inline void defined(EvalItem::State& s, int v) {
+  s.cell.i = v;
+  s.nil = EI_DEFINED;
+}
 inline uint32_t bits(int v) { return static_cast<uint32_t>(v); }
 
 }  // namespace
@@ -161,135 +169,131 @@ int Zorvik::step_kind(EvalItem* item) {
 // nil; and and or let a defined operand that decides win over a nil one.
 void Zorvik::run_order(int to) {
   int step = current_step;
-  EvalItem* const* end = order_ + to;
-  for (EvalItem* const* p = order_ + order_cursor_; p != end; ++p) {
-    EvalItem* item = *p;
-    if (item->mark_ == step) continue;
-    item->mark_ = step;
+  EvalItem::State* const st = states_;
+  for (int k = order_cursor_; k < to; ++k) {
+    StepCode const& code = codes_[k];
+    int kind = code.kind;
+    if (kind == K_CONST) continue;
+    EvalItem::State& self = st[k];
+    if (self.mark == step) continue;
+    self.mark = step;
     // Its operands come before it, all computed by now.
-    int kind = item->step_kind_;
-    EvalItem* a = item->nb_operands_ > 0 ? item->operands_[0] : nullptr;
-    EvalItem* b = item->nb_operands_ > 1 ? item->operands_[1] : nullptr;
+    EvalItem::State const& a = st[code.a < 0 ? k : code.a];
+    EvalItem::State const& b = st[code.b < 0 ? k : code.b];
     if (kind >= K_EQ_B && kind <= K_MOD_I && kind != K_COND_I) {
-      int code = a->is_nil() | b->is_nil();
-      if (code) {
-        item->set_nil(code);
+      int nil = a.nil | b.nil;
+      if (nil) {
+        self.nil = nil;
         continue;
       }
     }
-    int x = a ? a->int_value() : 0;
-    int y = b ? b->int_value() : 0;
+    int x = a.cell.i;
+    int y = b.cell.i;
     switch (kind) {
-      case K_CONST:
-        break;
       case K_INPUT:
-        item->set_int_value(item->int_value());
+        self.nil = EI_DEFINED;
         break;
       case K_NOT:
-        if (a->is_nil())
-          item->set_nil(a->is_nil());
+        if (a.nil)
+          self.nil = a.nil;
         else
-          item->set_bool_value(x == 0);
+          defined(self, x == 0);
         break;
-      case K_AND: {
-        int na = a->is_nil(), nb = b->is_nil();
-        if (!na && !nb)
-          item->set_bool_value(x && y);
-        else if ((!nb && !y) || (!na && !x))
-          item->set_bool_value(0);
+      case K_AND:
+        if (!a.nil && !b.nil)
+          defined(self, x && y);
+        else if ((!b.nil && !y) || (!a.nil && !x))
+          defined(self, 0);
         else
-          item->set_nil(na | nb);
+          self.nil = a.nil | b.nil;
         break;
-      }
-      case K_OR: {
-        int na = a->is_nil(), nb = b->is_nil();
-        if (!na && !nb)
-          item->set_bool_value(x || y);
-        else if ((!nb && y) || (!na && x))
-          item->set_bool_value(1);
+      case K_OR:
+        if (!a.nil && !b.nil)
+          defined(self, x || y);
+        else if ((!b.nil && y) || (!a.nil && x))
+          defined(self, 1);
         else
-          item->set_nil(na | nb);
+          self.nil = a.nil | b.nil;
         break;
-      }
       case K_EQ_B:
       case K_EQ_I:
-        item->set_bool_value(x == y);
+        defined(self, x == y);
         break;
       case K_NE_B:
       case K_NE_I:
-        item->set_bool_value(x != y);
+        defined(self, x != y);
         break;
       case K_COND_I: {
-        if (a->is_nil()) {
-          item->set_nil(a->is_nil());
+        if (a.nil) {
+          self.nil = a.nil;
           break;
         }
-        EvalItem* branch = x ? b : item->operand(2);
-        if (branch->is_nil())
-          item->set_nil(branch->is_nil());
+        EvalItem::State const& branch = x ? b : st[code.c];
+        if (branch.nil)
+          self.nil = branch.nil;
         else
-          item->set_int_value(branch->int_value());
+          defined(self, branch.cell.i);
         break;
       }
       case K_LT_I:
-        item->set_bool_value(x < y);
+        defined(self, x < y);
         break;
       case K_LE_I:
-        item->set_bool_value(x <= y);
+        defined(self, x <= y);
         break;
       case K_GT_I:
-        item->set_bool_value(x > y);
+        defined(self, x > y);
         break;
       case K_GE_I:
-        item->set_bool_value(x >= y);
+        defined(self, x >= y);
         break;
       case K_PLUS_I:
-        item->set_int_value(wrap(bits(x) + bits(y)));
+        defined(self, wrap(bits(x) + bits(y)));
         break;
       case K_MINUS_I:
-        item->set_int_value(wrap(bits(x) - bits(y)));
+        defined(self, wrap(bits(x) - bits(y)));
         break;
       case K_TIMES_I:
-        item->set_int_value(wrap(bits(x) * bits(y)));
+        defined(self, wrap(bits(x) * bits(y)));
         break;
       // Truncated toward zero, the remainder with the dividend's sign;
       // INT_MIN div -1 wraps to INT_MIN, INT_MIN mod -1 is 0.
       case K_DIV_I:
         if (y == 0)
-          item->set_nil(EI_DIV_BY_ZERO);
+          self.nil = EI_DIV_BY_ZERO;
         else if (y == -1)
-          item->set_int_value(wrap(0u - bits(x)));
+          defined(self, wrap(0u - bits(x)));
         else
-          item->set_int_value(x / y);
+          defined(self, x / y);
         break;
       case K_MOD_I:
         if (y == 0)
-          item->set_nil(EI_DIV_BY_ZERO);
+          self.nil = EI_DIV_BY_ZERO;
         else if (y == -1)
-          item->set_int_value(0);
+          defined(self, 0);
         else
-          item->set_int_value(x % y);
+          defined(self, x % y);
         break;
       case K_UMINUS_I:
-        if (a->is_nil())
-          item->set_nil(a->is_nil());
+        if (a.nil)
+          self.nil = a.nil;
         else
-          item->set_int_value(wrap(0u - bits(x)));
+          defined(self, wrap(0u - bits(x)));
         break;
       case K_OUTPUT_B:
-        static_cast<OUTPUT_bool_EI*>(item)->OUTPUT_bool_EI::compute(step);
+        static_cast<OUTPUT_bool_EI*>(order_[k])->OUTPUT_bool_EI::compute(step);
         break;
       case K_OUTPUT_I:
-        static_cast<OUTPUT_int_EI*>(item)->OUTPUT_int_EI::compute(step);
+        static_cast<OUTPUT_int_EI*>(order_[k])->OUTPUT_int_EI::compute(step);
         break;
       case K_BLAST:
-        static_cast<BlastItem*>(item)->BlastItem::compute(step);
+        static_cast<BlastItem*>(order_[k])->BlastItem::compute(step);
         break;
       case K_INIT:
-        static_cast<INIT_bool_EI*>(item)->INIT_bool_EI::compute(step);
+        static_cast<INIT_bool_EI*>(order_[k])->INIT_bool_EI::compute(step);
         break;
       default:
-        item->compute(step);
+        order_[k]->compute(step);
         break;
     }
   }
@@ -323,7 +327,6 @@ void Zorvik::build_order() {
     int next;
   };
   std::vector<Frame> stack;
-  std::vector<EvalItem*> constants;
   int const seen = -2;
   auto walk = [&](EvalItem* start) {
     if (start->get_mark() == seen) return;
@@ -342,11 +345,7 @@ void Zorvik::build_order() {
       }
       stack.pop_back();
       if (static_cast<size_t>(nb_order_) == room) IError("Zorvik::build_order: more items than were built");
-      it->step_kind_ = step_kind(it);
-      if (it->step_kind_ == K_CONST)
-        constants.push_back(it);
-      else
-        order_[nb_order_++] = it;
+      order_[nb_order_++] = it;
     }
   };
   for (int r = 0; r < nb_roots; ++r) {
@@ -358,7 +357,30 @@ void Zorvik::build_order() {
     for (int i = 0; i < m->nb_operands(); ++i) walk(m->operand(i));
   }
   for (int k = 0; k < nb_order_; ++k) order_[k]->mark(0);
-  for (EvalItem* c : constants) c->mark(0);
+  build_codes();
+}
+
+// Nothing has taken the address of a cell yet: the graph was just built.
+void Zorvik::build_codes() {
+  states_ = new EvalItem::State[nb_order_ + 1];
+  codes_ = new StepCode[nb_order_ + 1];
+  for (int k = 0; k < nb_order_; ++k) {
+    EvalItem* it = order_[k];
+    states_[k] = *it->state_;
+    it->state_ = &states_[k];
+  }
+  auto index = [&](EvalItem* it, int i) {
+    if (i >= it->nb_operands()) return -1;
+    long at = it->operand(i)->state_ - states_;
+    return at >= 0 && at < nb_order_ ? static_cast<int>(at) : -2;
+  };
+  for (int k = 0; k < nb_order_; ++k) {
+    EvalItem* it = order_[k];
+    StepCode& code = codes_[k];
+    code = {step_kind(it), index(it, 0), index(it, 1), index(it, 2)};
+    // The switch reads operands from the array alone.
+    if (code.a == -2 || code.b == -2 || code.c == -2) code.kind = K_VIRTUAL;
+  }
 }
 
 // Marks are step numbers: before the counter would overflow, every item

@@ -126,11 +126,19 @@ class Zorvik : public NetInterface {
   void build_order();
   void eval_root(int r, EvalItem* root);
   void run_order(int to);
-  // The kind of each item (its step_kind_) lets the common classes run in
-  // one switch without a virtual call; constants are left out, having
-  // nothing to compute.
+  // The items' states are moved into one array in that order, and each
+  // item has a code beside it: what its class computes and where its
+  // operands' states are, so that the common classes run in one switch over
+  // the two arrays, without a virtual call and without reading the items.
+  struct StepCode {
+    int kind;
+    int a, b, c;  // operands' indices in states_, -1 for none
+  };
   static int step_kind(EvalItem* item);
+  void build_codes();
   EvalItem** order_;
+  EvalItem::State* states_;
+  StepCode* codes_;
   int nb_order_;
   int* root_ends_;
   int order_cursor_;
