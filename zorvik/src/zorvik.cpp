@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -34,6 +35,7 @@ Zorvik::Zorvik()
       slots_of_(nullptr),
       order_(nullptr),
       states_(nullptr),
+      saved_states_(nullptr),
       codes_(nullptr),
       nb_order_(0),
       root_ends_(nullptr),
@@ -61,6 +63,7 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       slots_of_(nullptr),
       order_(nullptr),
       states_(nullptr),
+      saved_states_(nullptr),
       codes_(nullptr),
       nb_order_(0),
       root_ends_(nullptr),
@@ -280,14 +283,35 @@ void Zorvik::run_order(int to) {
         else
           defined(self, wrap(0u - bits(x)));
         break;
+      // a the value, b the clock: an absent flow keeps its value and code.
       case K_OUTPUT_B:
-        static_cast<OUTPUT_bool_EI*>(order_[k])->OUTPUT_bool_EI::compute(step);
+      case K_OUTPUT_I: {
+        if (b.nil) clock_takes_on_nil();
+        int bottom = y == 0;
+        if (!bottom) {
+          if (a.nil)
+            self.nil = a.nil;
+          else
+            defined(self, x);
+        }
+        if (kind == K_OUTPUT_B)
+          static_cast<OUTPUT_bool_EI*>(order_[k])->bottom_ = bottom;
+        else
+          static_cast<OUTPUT_int_EI*>(order_[k])->bottom_ = bottom;
         break;
-      case K_OUTPUT_I:
-        static_cast<OUTPUT_int_EI*>(order_[k])->OUTPUT_int_EI::compute(step);
-        break;
+      }
       case K_BLAST:
-        static_cast<BlastItem*>(order_[k])->BlastItem::compute(step);
+        if (code.c < 0) {
+          static_cast<BlastItem*>(order_[k])->BlastItem::compute(step);
+        } else {
+          BlastItem::Saved const& saved = saved_states_[code.c];
+          if (saved.nil) {
+            self.nil = saved.nil;
+          } else {
+            self.cell = saved.cell;
+            self.nil = EI_DEFINED;
+          }
+        }
         break;
       case K_INIT:
         static_cast<INIT_bool_EI*>(order_[k])->INIT_bool_EI::compute(step);
@@ -360,6 +384,13 @@ void Zorvik::build_order() {
   build_codes();
 }
 
+int Zorvik::state_index(EvalItem* item) const {
+  std::less_equal<EvalItem::State const*> at_or_before;
+  if (!states_ || !at_or_before(states_, item->state_) || !at_or_before(item->state_, states_ + nb_order_ - 1))
+    return -1;
+  return static_cast<int>(item->state_ - states_);
+}
+
 // Nothing has taken the address of a cell yet: the graph was just built.
 void Zorvik::build_codes() {
   states_ = new EvalItem::State[nb_order_ + 1];
@@ -371,8 +402,8 @@ void Zorvik::build_codes() {
   }
   auto index = [&](EvalItem* it, int i) {
     if (i >= it->nb_operands()) return -1;
-    long at = it->operand(i)->state_ - states_;
-    return at >= 0 && at < nb_order_ ? static_cast<int>(at) : -2;
+    int at = state_index(it->operand(i));
+    return at >= 0 ? at : -2;
   };
   for (int k = 0; k < nb_order_; ++k) {
     EvalItem* it = order_[k];
@@ -380,7 +411,21 @@ void Zorvik::build_codes() {
     code = {step_kind(it), index(it, 0), index(it, 1), index(it, 2)};
     // The switch reads operands from the array alone.
     if (code.a == -2 || code.b == -2 || code.c == -2) code.kind = K_VIRTUAL;
+    if (code.kind == K_BLAST) code.c = -1;
   }
+  // The memories' saved states, in the order end_step updates them.
+  saved_states_ = new BlastItem::Saved[nb_memory_slots_ + 1];
+  int nb_saved = 0;
+  for (int k = 0; k < nb_memory_slots_; ++k) {
+    BlastItem* m = dynamic_cast<BlastItem*>(memory_slots_[k].item);
+    if (!m) continue;
+    saved_states_[nb_saved] = *m->saved_;
+    m->saved_ = &saved_states_[nb_saved];
+    int at = state_index(m);
+    if (at >= 0 && codes_[at].kind == K_BLAST) codes_[at].c = nb_saved;
+    ++nb_saved;
+  }
+  collect_memories();
 }
 
 // Marks are step numbers: before the counter would overflow, every item
@@ -445,7 +490,16 @@ void Zorvik::collect_memories() {
       kind = BLAST_MEMORY;
     else if (dynamic_cast<INIT_bool_EI*>(item))
       kind = INIT_MEMORY;
-    memory_slots_[k++] = {item, kind};
+    MemorySlot& slot = memory_slots_[k++];
+    slot = {item, kind, -1, -1, nullptr};
+    if (kind != BLAST_MEMORY) continue;
+    BlastItem* m = static_cast<BlastItem*>(item);
+    slot.saved = m->saved_;
+    int value = state_index(m->operand(0)), clock = state_index(m->operand(1));
+    if (value >= 0 && clock >= 0) {
+      slot.value = value;
+      slot.clock = clock;
+    }
   }
   slots_of_ = memories;
 }
@@ -476,7 +530,19 @@ void Zorvik::end_step() {
   for (MemorySlot const* m = memory_slots_; m != end; ++m) {
     switch (m->kind) {
       case BLAST_MEMORY:
-        static_cast<BlastItem*>(m->item)->store();
+        if (m->value < 0) {
+          static_cast<BlastItem*>(m->item)->store();
+          break;
+        }
+        // store, from the states' array
+        {
+          EvalItem::State const& clock = states_[m->clock];
+          if (clock.nil) clock_takes_on_nil();
+          if (!clock.cell.i) break;
+          EvalItem::State const& value = states_[m->value];
+          m->saved->nil = value.nil;
+          if (!value.nil) m->saved->cell = value.cell;
+        }
         break;
       case INIT_MEMORY:
         static_cast<INIT_bool_EI*>(m->item)->store();

@@ -7,6 +7,7 @@
 
 #include "tarvex/net_interface.h"
 #include "zorvik/eval_item.h"
+#include "zorvik/memory_items.h"
 
 class Exp;
 class SymbolTable;
@@ -111,6 +112,11 @@ class Zorvik : public NetInterface {
   struct MemorySlot {
     EvalItem* item;
     int kind;
+    // A BLAST_ memory's operands' indices in states_ (-1 before the states
+    // are laid out) and its saved state.
+    int value;
+    int clock;
+    BlastItem::Saved* saved;
   };
   void collect_memories();
   MemorySlot* memory_slots_;
@@ -136,9 +142,12 @@ class Zorvik : public NetInterface {
   };
   static int step_kind(EvalItem* item);
   void build_codes();
+  // The item's index in states_, or -1 when its state is elsewhere.
+  int state_index(EvalItem* item) const;
   EvalItem** order_;
   EvalItem::State* states_;
-  StepCode* codes_;
+  BlastItem::Saved* saved_states_;
+  StepCode* codes_;  // a BLAST_ memory's c: its index in saved_states_
   int nb_order_;
   int* root_ends_;
   int order_cursor_;
