@@ -38,6 +38,7 @@ Zorvik::Zorvik()
       saved_states_(nullptr),
       codes_(nullptr),
       nb_order_(0),
+      nb_computed_(0),
       root_ends_(nullptr),
       order_cursor_(0),
       next_root_(-1) {}
@@ -66,6 +67,7 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       saved_states_(nullptr),
       codes_(nullptr),
       nb_order_(0),
+      nb_computed_(0),
       root_ends_(nullptr),
       order_cursor_(0),
       next_root_(-1) {
@@ -351,6 +353,7 @@ void Zorvik::build_order() {
     int next;
   };
   std::vector<Frame> stack;
+  std::vector<EvalItem*> constants;
   int const seen = -2;
   auto walk = [&](EvalItem* start) {
     if (start->get_mark() == seen) return;
@@ -368,8 +371,12 @@ void Zorvik::build_order() {
         continue;
       }
       stack.pop_back();
-      if (static_cast<size_t>(nb_order_) == room) IError("Zorvik::build_order: more items than were built");
-      order_[nb_order_++] = it;
+      if (static_cast<size_t>(nb_order_) + constants.size() == room)
+        IError("Zorvik::build_order: more items than were built");
+      if (step_kind(it) == K_CONST)
+        constants.push_back(it);
+      else
+        order_[nb_order_++] = it;
     }
   };
   for (int r = 0; r < nb_roots; ++r) {
@@ -380,6 +387,9 @@ void Zorvik::build_order() {
     EvalItem* m = memory_slots_[k].item;
     for (int i = 0; i < m->nb_operands(); ++i) walk(m->operand(i));
   }
+  // The constants' states go last, out of the way of the steps.
+  nb_computed_ = nb_order_;
+  for (EvalItem* c : constants) order_[nb_order_++] = c;
   for (int k = 0; k < nb_order_; ++k) order_[k]->mark(0);
   build_codes();
 }
@@ -511,7 +521,7 @@ void Zorvik::end_step() {
   // After a step in order, the array's tail has computed every operand of
   // the memories already, and only the checks of their clocks are left.
   bool ordered = next_root_ == nb_assert_items + nb_output_items;
-  if (ordered) run_order(nb_order_);
+  if (ordered) run_order(nb_computed_);
   int step = current_step;
   MemorySlot const* end = memory_slots_ + nb_memory_slots_;
   for (MemorySlot const* m = memory_slots_; m != end; ++m) {

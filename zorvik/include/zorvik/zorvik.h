@@ -125,10 +125,11 @@ class Zorvik : public NetInterface {
 
   // Every item of a loaded program in the order of its compute in a step
   // whose assertions and then outputs are evaluated in order, followed by
-  // the operands that only the memories evaluate: the segment before root
-  // r's end holds exactly what its eval would compute after the roots
-  // before it. A step that keeps to that order runs down the array instead
-  // of recursing; any other order falls back to eval.
+  // the operands that only the memories evaluate, and then the constants,
+  // which compute nothing: the segment before root r's end holds exactly
+  // what its eval would compute after the roots before it, constants
+  // aside. A step that keeps to that order runs down the array instead of
+  // recursing; any other order falls back to eval.
   void build_order();
   void eval_root(int r, EvalItem* root);
   void run_order(int to);
@@ -149,6 +150,7 @@ class Zorvik : public NetInterface {
   BlastItem::Saved* saved_states_;
   StepCode* codes_;  // a BLAST_ memory's c: its index in saved_states_
   int nb_order_;
+  int nb_computed_;  // the items before the constants
   int* root_ends_;
   int order_cursor_;
   int next_root_;
