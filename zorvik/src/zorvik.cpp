@@ -396,7 +396,8 @@ void Zorvik::build_order() {
 
 int Zorvik::state_index(EvalItem* item) const {
   std::less_equal<EvalItem::State const*> at_or_before;
-  if (!states_ || !at_or_before(states_, item->state_) || !at_or_before(item->state_, states_ + nb_order_ - 1))
+  if (!states_ || nb_order_ == 0 || !at_or_before(states_, item->state_) ||
+      !at_or_before(item->state_, states_ + (nb_order_ - 1)))
     return -1;
   return static_cast<int>(item->state_ - states_);
 }
