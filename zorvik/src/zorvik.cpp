@@ -40,6 +40,7 @@ Zorvik::Zorvik()
       nb_order_(0),
       nb_computed_(0),
       root_ends_(nullptr),
+      root_states_(nullptr),
       order_cursor_(0),
       next_root_(-1) {}
 
@@ -69,6 +70,7 @@ Zorvik::Zorvik(char const* file, SymbolTable* symbols)
       nb_order_(0),
       nb_computed_(0),
       root_ends_(nullptr),
+      root_states_(nullptr),
       order_cursor_(0),
       next_root_(-1) {
   if (init_exe()) exit(1);
@@ -300,6 +302,7 @@ void Zorvik::run_order(int to) {
           static_cast<OUTPUT_bool_EI*>(order_[k])->bottom_ = bottom;
         else
           static_cast<OUTPUT_int_EI*>(order_[k])->bottom_ = bottom;
+        codes_[k].c = bottom;  // for step_root, which need not read the item
         break;
       }
       case K_BLAST:
@@ -424,6 +427,18 @@ void Zorvik::build_codes() {
     if (code.a == -2 || code.b == -2 || code.c == -2) code.kind = K_VIRTUAL;
     if (code.kind == K_BLAST) code.c = -1;
   }
+  // Roots whose output item ends their segment and is computed by the
+  // switch: their codes can be read after a step in order.
+  int nb_roots = nb_assert_items + nb_output_items;
+  root_states_ = new int[nb_roots + 1];
+  for (int r = 0; r < nb_roots; ++r) {
+    EvalItem* root = r < nb_assert_items ? assert_items[r] : output_items[r - nb_assert_items];
+    int at = state_index(root);
+    int begin = r ? root_ends_[r - 1] : 0;
+    bool fits = at >= begin && at == root_ends_[r] - 1 &&
+                (codes_[at].kind == K_OUTPUT_B || codes_[at].kind == K_OUTPUT_I);
+    root_states_[r] = fits ? at : -1;
+  }
   // The memories' saved states, in the order end_step updates them.
   saved_states_ = new BlastItem::Saved[nb_memory_slots_ + 1];
   int nb_saved = 0;
@@ -450,7 +465,21 @@ void Zorvik::restart_marks() {
   current_step = 0;
 }
 
+EvalItem::State const* Zorvik::step_root(int r) {
+  if (r != next_root_ || !root_states_) return nullptr;
+  int at = root_states_[r];
+  if (at < 0 || states_[at].mark == current_step) return nullptr;
+  run_order(root_ends_[r]);
+  ++next_root_;
+  return &states_[at];
+}
+
 int Zorvik::eval_assert(int i) {
+  if (EvalItem::State const* s = step_root(i)) {
+    if (codes_[s - states_].c) return ZORVIK_ABSENT;
+    if (s->nil) return ZORVIK_NIL;
+    return s->cell.i ? ZORVIK_ASSERT_HOLDS : ZORVIK_ASSERT_VIOLATED;
+  }
   EvalItem* item = assert_items[i];
   eval_root(i, item);
   if (item->is_bottom()) return ZORVIK_ABSENT;
@@ -471,6 +500,12 @@ int value_code(EvalItem* item) {
 }  // namespace
 
 int Zorvik::eval_output(int i) {
+  if (EvalItem::State const* s = step_root(nb_assert_items + i)) {
+    if (codes_[s - states_].c) return ZORVIK_ABSENT;
+    if (s->nil & EI_DIV_BY_ZERO) return ZORVIK_DIV_BY_ZERO;
+    if (s->nil) return ZORVIK_NIL;
+    return ZORVIK_DEFINED;
+  }
   EvalItem* item = output_items[i];
   eval_root(nb_assert_items + i, item);
   return value_code(item);

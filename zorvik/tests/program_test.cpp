@@ -416,11 +416,12 @@ TEST(Programs, RandomProgramsStepAsTheirItemsDo) {
       for (int i : order) {
         EvalItem* f = i < 0 ? fast->assert_item(0) : fast->output_item(i);
         EvalItem* s = i < 0 ? slow->assert_item(0) : slow->output_item(i);
-        if (i < 0)
-          fast->eval_assert(0);
-        else
-          fast->eval_output(i);
+        int code = i < 0 ? fast->eval_assert(0) : fast->eval_output(i);
         s->eval(slow->step());
+        int want = s->is_nil() & EI_DIV_BY_ZERO ? ZORVIK_DIV_BY_ZERO : s->is_nil() ? ZORVIK_NIL : ZORVIK_DEFINED;
+        if (i < 0 && !s->is_nil()) want = s->bool_value() ? ZORVIK_ASSERT_HOLDS : ZORVIK_ASSERT_VIOLATED;
+        if (i < 0 && s->is_nil()) want = ZORVIK_NIL;
+        ASSERT_EQ(code, want) << text << "step " << step << ", root " << i;
         ASSERT_EQ(f->is_nil(), s->is_nil()) << text << "step " << step << ", root " << i;
         if (!s->is_nil()) {
           ASSERT_EQ(f->int_value(), s->int_value()) << text << "step " << step << ", root " << i;

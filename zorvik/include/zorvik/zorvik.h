@@ -152,6 +152,13 @@ class Zorvik : public NetInterface {
   int nb_order_;
   int nb_computed_;  // the items before the constants
   int* root_ends_;
+  // Root r's index in states_ when its item is the last of its segment and
+  // an output class of the switch, else -1. step_root runs the segment of
+  // the next root in order and returns that root's state if the segment
+  // computed it; the c of its code then tells whether the flow is absent,
+  // so that the codes of eval_assert and eval_output never read the item.
+  int* root_states_;
+  EvalItem::State const* step_root(int r);
   int order_cursor_;
   int next_root_;
 };
