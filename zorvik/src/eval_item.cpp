@@ -76,19 +76,21 @@ EvalItem::EvalItem(EvalItemType type, int nb_operands)
                                 : nullptr),
       type_(type),
       state_item_(0),
-      nil_(EI_NIL),
-      mark_(0) {
+      state_(&own_state_),
+      own_state_() {
+  state_->nil = EI_NIL;
+  state_->mark = 0;
   for (int k = 0; k < nb_operands; ++k) operands_[k] = nullptr;
   // Cells start defined: false, 0, 0.0 or a null name.
   switch (type) {
     case EI_DOUBLE:
-      cell_.d = 0.0;
+      state_->cell.d = 0.0;
       break;
     case EI_EXTERN:
-      cell_.s = nullptr;
+      state_->cell.s = nullptr;
       break;
     default:
-      cell_.i = 0;
+      state_->cell.i = 0;
       break;
   }
 }
@@ -114,11 +116,11 @@ void* EvalItem::loc_res() {
   switch (type_) {
     case EI_BOOL:
     case EI_INT:
-      return &cell_.i;
+      return &state_->cell.i;
     case EI_DOUBLE:
-      return &cell_.d;
+      return &state_->cell.d;
     case EI_EXTERN:
-      return &cell_.s;
+      return &state_->cell.s;
   }
   return nullptr;
 }
@@ -136,15 +138,15 @@ void EvalItem::reserve_walks(size_t nb_items, size_t nb_operands) {
 void EvalItem::eval_deep(int step) {
   std::vector<DeepFrame>& stack = deep_stack();
   size_t base = stack.size();
-  mark_ = step;
+  state_->mark = step;
   stack.push_back({this, 0});
   while (stack.size() > base) {
     DeepFrame& top = stack.back();
     EvalItem* it = top.item;
     if (!it->state_item_ && top.next < it->nb_operands_) {
       EvalItem* op = it->operands_[top.next++];
-      if (op->mark_ != step) {
-        op->mark_ = step;
+      if (op->state_->mark != step) {
+        op->state_->mark = step;
         stack.push_back({op, 0});
       }
       continue;
@@ -161,9 +163,9 @@ void EvalItem::reset() {
   while (stack.size() > base) {
     EvalItem* it = stack.back();
     stack.pop_back();
-    if (it->mark_ == 0) continue;
-    it->nil_ = EI_NIL;
-    it->mark_ = 0;
+    if (it->state_->mark == 0) continue;
+    it->state_->nil = EI_NIL;
+    it->state_->mark = 0;
     it->local_reset();
     for (int k = it->nb_operands_ - 1; k >= 0; --k) stack.push_back(it->operands_[k]);
   }
@@ -176,8 +178,8 @@ void EvalItem::reset_mark(int step) {
   while (stack.size() > base) {
     EvalItem* it = stack.back();
     stack.pop_back();
-    if (it->mark_ == step) continue;
-    it->mark_ = step;
+    if (it->state_->mark == step) continue;
+    it->state_->mark = step;
     for (int k = it->nb_operands_ - 1; k >= 0; --k) stack.push_back(it->operands_[k]);
   }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <string>
 
 #include "program_fixture.h"
 
@@ -291,6 +293,150 @@ tel
   std::vector<int> interpreter = run(false);
   EXPECT_EQ(interpreter, run(true));
   EXPECT_GT(interpreter.size(), 50u);
+}
+
+// Random programs over ints and booleans, with uninitialised memories and
+// divisions by zero among them so that nil codes flow through every
+// operator: each step of the interpreter gives every output and assertion
+// the value and nil code that the items give when a driver evaluates them
+// one by one and commits the memories itself. Some steps ask the outputs
+// out of order, or abandon the step.
+class RandomProgram {
+ public:
+  explicit RandomProgram(unsigned seed) : rnd_(seed) {}
+
+  std::string text() {
+    int n = 4 + pick(6);
+    for (int i = 0; i < n; ++i) is_int_.push_back(pick(2));
+    std::string eqs;
+    for (int i = 0; i < n; ++i) {
+      defined_ = i;
+      eqs += "  v" + std::to_string(i) + " = " + (is_int_[i] ? int_exp(3) : bool_exp(3)) + ";\n";
+    }
+    defined_ = n;
+    std::string outs;
+    for (int i = 0; i < n; ++i)
+      outs += (i ? "; v" : "v") + std::to_string(i) + (is_int_[i] ? ": int" : ": bool");
+    return "node p(x, y: int; b, c: bool) returns (" + outs + ");\nlet\n" + eqs + "  assert " + bool_exp(2) +
+           ";\ntel\n";
+  }
+
+ private:
+  int pick(int n) { return static_cast<int>(rnd_() % static_cast<unsigned>(n)); }
+
+  // A variable of the type, earlier than the one being defined, or any one
+  // under a pre; empty if there is none.
+  std::string var(bool want_int, bool under_pre) {
+    std::vector<int> fit;
+    int limit = under_pre ? static_cast<int>(is_int_.size()) : defined_;
+    for (int i = 0; i < limit; ++i)
+      if (is_int_[i] == want_int) fit.push_back(i);
+    if (fit.empty()) return "";
+    return "v" + std::to_string(fit[pick(static_cast<int>(fit.size()))]);
+  }
+
+  std::string leaf(bool want_int) {
+    std::string v;
+    switch (pick(4)) {
+      case 0:
+        v = var(want_int, false);
+        break;
+      case 1:
+        v = var(want_int, true);
+        if (!v.empty()) v = pick(2) ? "pre(" + v + ")" : (want_int ? "(1 -> pre(" : "(true -> pre(") + v + "))";
+        break;
+      case 2:
+        if (!want_int) return pick(2) ? "true" : "false";
+        v = std::to_string(pick(5) - 2);
+        return v[0] == '-' ? "(" + v + ")" : v;
+    }
+    if (!v.empty()) return v;
+    return want_int ? (pick(2) ? "x" : "y") : (pick(2) ? "b" : "c");
+  }
+
+  std::string int_exp(int depth) {
+    if (depth == 0 || pick(4) == 0) return leaf(true);
+    static char const* const ops[] = {"+", "-", "*", "div", "mod"};
+    switch (pick(4)) {
+      case 0:
+        return "(-" + int_exp(depth - 1) + ")";
+      case 1:
+        return "(if " + bool_exp(depth - 1) + " then " + int_exp(depth - 1) + " else " + int_exp(depth - 1) + ")";
+      default:
+        return "(" + int_exp(depth - 1) + " " + ops[pick(5)] + " " + int_exp(depth - 1) + ")";
+    }
+  }
+
+  std::string bool_exp(int depth) {
+    if (depth == 0 || pick(4) == 0) return leaf(false);
+    static char const* const ops[] = {"and", "or", "xor", "=", "<>"};
+    static char const* const cmps[] = {"=", "<>", "<", "<=", ">", ">="};
+    switch (pick(4)) {
+      case 0:
+        return "(not " + bool_exp(depth - 1) + ")";
+      case 1:
+        return "(" + int_exp(depth - 1) + " " + cmps[pick(6)] + " " + int_exp(depth - 1) + ")";
+      case 2:
+        return "(if " + bool_exp(depth - 1) + " then " + bool_exp(depth - 1) + " else " + bool_exp(depth - 1) + ")";
+      default:
+        return "(" + bool_exp(depth - 1) + " " + ops[pick(5)] + " " + bool_exp(depth - 1) + ")";
+    }
+  }
+
+  std::mt19937 rnd_;
+  std::vector<int> is_int_;
+  int defined_ = 0;
+};
+
+TEST(Programs, RandomProgramsStepAsTheirItemsDo) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::string text = RandomProgram(seed).text();
+    TestZorvik* fast = load(text);
+    TestZorvik* slow = load(text);
+    ASSERT_NE(fast, nullptr) << text;
+    ASSERT_NE(slow, nullptr) << text;
+    int nb_out = fast->nb_outputs();
+    std::mt19937 rnd(seed);
+    for (int step = 0; step < 12; ++step) {
+      int x = static_cast<int>(rnd() % 7) - 3, y = static_cast<int>(rnd() % 5) - 2;
+      int b = static_cast<int>(rnd() % 2), c = static_cast<int>(rnd() % 2);
+      for (TestZorvik* z : {fast, slow}) {
+        *z->input_int_loc(0) = x;
+        *z->input_int_loc(1) = y;
+        *z->input_bool_loc(2) = b;
+        *z->input_bool_loc(3) = c;
+      }
+      // Mostly in order; now and then backwards or without the assertion.
+      std::vector<int> order;
+      unsigned how = rnd() % 6;
+      if (how != 4) order.push_back(-1);
+      for (int i = 0; i < nb_out; ++i) order.push_back(how == 3 ? nb_out - 1 - i : i);
+      fast->init_step();
+      slow->init_step();
+      for (int i : order) {
+        EvalItem* f = i < 0 ? fast->assert_item(0) : fast->output_item(i);
+        EvalItem* s = i < 0 ? slow->assert_item(0) : slow->output_item(i);
+        int code = i < 0 ? fast->eval_assert(0) : fast->eval_output(i);
+        s->eval(slow->step());
+        int want = s->is_nil() & EI_DIV_BY_ZERO ? ZORVIK_DIV_BY_ZERO : s->is_nil() ? ZORVIK_NIL : ZORVIK_DEFINED;
+        if (i < 0 && !s->is_nil()) want = s->bool_value() ? ZORVIK_ASSERT_HOLDS : ZORVIK_ASSERT_VIOLATED;
+        if (i < 0 && s->is_nil()) want = ZORVIK_NIL;
+        ASSERT_EQ(code, want) << text << "step " << step << ", root " << i;
+        ASSERT_EQ(f->is_nil(), s->is_nil()) << text << "step " << step << ", root " << i;
+        if (!s->is_nil()) {
+          ASSERT_EQ(f->int_value(), s->int_value()) << text << "step " << step << ", root " << i;
+        }
+      }
+      if (how == 5) {
+        fast->abort_step();
+        slow->abort_step();
+        continue;
+      }
+      fast->end_step();
+      for (EvalItemList* l = slow->memory_list(); l; l = l->tail()) l->head()->compute_next(slow->step());
+      for (EvalItemList* l = slow->memory_list(); l; l = l->tail()) l->head()->rewrite();
+    }
+  }
 }
 
 }  // namespace

@@ -54,10 +54,10 @@ class EvalItem {
   // The mark is set before compute runs. Deep chains are evaluated with an
   // explicit stack, so the C stack stays bounded whatever the graph's depth.
   void eval(int step) {
-    if (mark_ == step) return;
+    if (state_->mark == step) return;
     if (eval_depth_ < kMaxEvalDepth) {
       ++eval_depth_;
-      mark_ = step;
+      state_->mark = step;
       compute(step);
       --eval_depth_;
     } else {
@@ -65,9 +65,9 @@ class EvalItem {
     }
   }
 
-  int marked(int step) const { return mark_ == step; }
-  void mark(int step) { mark_ = step; }
-  int get_mark() const { return mark_; }
+  int marked(int step) const { return state_->mark == step; }
+  void mark(int step) { state_->mark = step; }
+  int get_mark() const { return state_->mark; }
   // A memory: its compute reads stored state, not its operands.
   int is_state_item() const { return state_item_; }
 
@@ -77,29 +77,42 @@ class EvalItem {
     double d;
     char const* s;
   };
-  Cell const& cell() const { return cell_; }
+  Cell const& cell() const { return state_->cell; }
+
+  // What a step reads and writes of an item: its cell, nil code and mark.
+  // It starts inside the item; the interpreter moves the states of a loaded
+  // program into one array in the order a step computes them.
+  struct State {
+    Cell cell;
+    int nil;
+    int mark;
+  };
+
+  // Items are never copied: the state would be shared.
+  EvalItem(EvalItem const&) = delete;
+  EvalItem& operator=(EvalItem const&) = delete;
 
   EvalItemType type() const { return type_; }
-  int is_nil() const { return nil_; }
+  int is_nil() const { return state_->nil; }
 
-  int bool_value() const { return cell_.i; }
-  int int_value() const { return cell_.i; }
-  double double_value() const { return cell_.d; }
-  char const* extern_value() const { return cell_.s; }
+  int bool_value() const { return state_->cell.i; }
+  int int_value() const { return state_->cell.i; }
+  double double_value() const { return state_->cell.d; }
+  char const* extern_value() const { return state_->cell.s; }
 
-  void set_bool_value(int v) { cell_.i = v; nil_ = EI_DEFINED; }
-  void set_int_value(int v) { cell_.i = v; nil_ = EI_DEFINED; }
-  void set_double_value(double v) { cell_.d = v; nil_ = EI_DEFINED; }
-  void set_extern_value(char const* v) { cell_.s = v; nil_ = EI_DEFINED; }
-  void set_nil(int code) { nil_ = code; }
+  void set_bool_value(int v) { state_->cell.i = v; state_->nil = EI_DEFINED; }
+  void set_int_value(int v) { state_->cell.i = v; state_->nil = EI_DEFINED; }
+  void set_double_value(double v) { state_->cell.d = v; state_->nil = EI_DEFINED; }
+  void set_extern_value(char const* v) { state_->cell.s = v; state_->nil = EI_DEFINED; }
+  void set_nil(int code) { state_->nil = code; }
 
   // Address of the value cell in the form the type gives; null for a type
   // outside 1..4.
   void* loc_res();
-  int* bool_res() { return &cell_.i; }
-  int* int_res() { return &cell_.i; }
-  double* double_res() { return &cell_.d; }
-  char const** extern_res() { return &cell_.s; }
+  int* bool_res() { return &state_->cell.i; }
+  int* int_res() { return &state_->cell.i; }
+  double* double_res() { return &state_->cell.d; }
+  char const** extern_res() { return &state_->cell.s; }
 
   // Back to nil and mark 0, with local_reset, over every item reached
   // through items evaluated since the last reset.
@@ -120,25 +133,23 @@ class EvalItem {
 
   // Writes the whole cell and makes the item defined, whatever its type.
   void set_cell(Cell const& value) {
-    cell_ = value;
-    nil_ = EI_DEFINED;
+    state_->cell = value;
+    state_->nil = EI_DEFINED;
   }
 
  private:
+  friend class Zorvik;
   void eval_deep(int step);
 
   static constexpr int kMaxEvalDepth = 4000;
   static int eval_depth_;
 
-  // The memory flag sits in the padding after the type, so that an item
-  // takes six words and its own fields follow at once.
   int nb_operands_;
   EvalItem** operands_;
   EvalItemType type_;
   int state_item_;
-  Cell cell_;
-  int nil_;
-  int mark_;
+  State* state_;
+  State own_state_;
 };
 
 // Singly linked list of items built by prepending.

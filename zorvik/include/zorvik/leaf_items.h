@@ -113,6 +113,7 @@ class OUTPUT_bool_EI : public EvalItem {
   int is_bottom() override { return bottom_; }
 
  private:
+  friend class Zorvik;  // its step computes the common outputs itself
   int bottom_;
 };
 
@@ -123,6 +124,7 @@ class OUTPUT_int_EI : public EvalItem {
   int is_bottom() override { return bottom_; }
 
  private:
+  friend class Zorvik;  // its step computes the common outputs itself
   int bottom_;
 };
 

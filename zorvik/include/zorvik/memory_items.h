@@ -42,7 +42,7 @@ class INIT_bool_EI : public EvalItem {
 // four classes share one state, a saved cell of their type.
 class BlastItem : public EvalItem {
  public:
-  void local_reset() override { saved_nil_ = EI_NIL; }
+  void local_reset() override { saved_->nil = EI_NIL; }
   void compute(int step) override;
   void compute_next(int step) override { next(step); }
   void rewrite() override { store(); }
@@ -57,19 +57,28 @@ class BlastItem : public EvalItem {
     EvalItem* clock = operand(1);
     if (clock->is_nil()) clock_takes_on_nil();
     if (!clock->bool_value()) return;
-    saved_nil_ = value->is_nil();
-    if (!saved_nil_) saved_ = value->cell();
+    saved_->nil = value->is_nil();
+    if (!saved_->nil) saved_->cell = value->cell();
   }
 
+  // The saved cell and its nil code; the interpreter moves those of a
+  // loaded program into one array, in the order it updates them.
+  struct Saved {
+    Cell cell;
+    int nil;
+  };
+
  protected:
-  explicit BlastItem(EvalItemType type) : EvalItem(type, 2), saved_nil_(EI_NIL), saved_() {
+  explicit BlastItem(EvalItemType type) : EvalItem(type, 2), saved_(&own_saved_), own_saved_() {
     set_state_item();
-    saved_.d = 0.0;
+    own_saved_.nil = EI_NIL;
+    own_saved_.cell.d = 0.0;
   }
 
  private:
-  int saved_nil_;
-  Cell saved_;
+  friend class Zorvik;
+  Saved* saved_;
+  Saved own_saved_;
 };
 
 class BLAST_bool_EI : public BlastItem {

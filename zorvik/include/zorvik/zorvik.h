@@ -7,6 +7,7 @@
 
 #include "tarvex/net_interface.h"
 #include "zorvik/eval_item.h"
+#include "zorvik/memory_items.h"
 
 class Exp;
 class SymbolTable;
@@ -111,6 +112,11 @@ class Zorvik : public NetInterface {
   struct MemorySlot {
     EvalItem* item;
     int kind;
+    // A BLAST_ memory's operands' indices in states_ (-1 before the states
+    // are laid out) and its saved state.
+    int value;
+    int clock;
+    BlastItem::Saved* saved;
   };
   void collect_memories();
   MemorySlot* memory_slots_;
@@ -119,16 +125,40 @@ class Zorvik : public NetInterface {
 
   // Every item of a loaded program in the order of its compute in a step
   // whose assertions and then outputs are evaluated in order, followed by
-  // the operands that only the memories evaluate: the segment before root
-  // r's end holds exactly what its eval would compute after the roots
-  // before it. A step that keeps to that order runs down the array instead
-  // of recursing; any other order falls back to eval.
+  // the operands that only the memories evaluate, and then the constants,
+  // which compute nothing: the segment before root r's end holds exactly
+  // what its eval would compute after the roots before it, constants
+  // aside. A step that keeps to that order runs down the array instead of
+  // recursing; any other order falls back to eval.
   void build_order();
   void eval_root(int r, EvalItem* root);
   void run_order(int to);
+  // The items' states are moved into one array in that order, and each
+  // item has a code beside it: what its class computes and where its
+  // operands' states are, so that the common classes run in one switch over
+  // the two arrays, without a virtual call and without reading the items.
+  struct StepCode {
+    int kind;
+    int a, b, c;  // operands' indices in states_, -1 for none
+  };
+  static int step_kind(EvalItem* item);
+  void build_codes();
+  // The item's index in states_, or -1 when its state is elsewhere.
+  int state_index(EvalItem* item) const;
   EvalItem** order_;
+  EvalItem::State* states_;
+  BlastItem::Saved* saved_states_;
+  StepCode* codes_;  // a BLAST_ memory's c: its index in saved_states_
   int nb_order_;
+  int nb_computed_;  // the items before the constants
   int* root_ends_;
+  // Root r's index in states_ when its item is the last of its segment and
+  // an output class of the switch, else -1. step_root runs the segment of
+  // the next root in order and returns that root's state if the segment
+  // computed it; the c of its code then tells whether the flow is absent,
+  // so that the codes of eval_assert and eval_output never read the item.
+  int* root_states_;
+  EvalItem::State const* step_root(int r);
   int order_cursor_;
   int next_root_;
 };
