@@ -14,65 +14,9 @@
 #include "zorvik/memory_items.h"
 #include "zorvik/operator_items.h"
 
-Zorvik::Zorvik()
-    : NetInterface(),
-      item_key(0),
-      local_items(nullptr),
-      output_items(nullptr),
-      assert_items(nullptr),
-      input_items(nullptr),
-      memories(nullptr),
-      current_step(0),
-      in_step(0),
-      nb_input_items(0),
-      nb_output_items(0),
-      nb_assert_items(0),
-      nb_local_items(0),
-      nb_items_(0),
-      nb_operand_slots_(0),
-      memory_slots_(nullptr),
-      nb_memory_slots_(0),
-      slots_of_(nullptr),
-      order_(nullptr),
-      states_(nullptr),
-      saved_states_(nullptr),
-      codes_(nullptr),
-      nb_order_(0),
-      nb_computed_(0),
-      root_ends_(nullptr),
-      root_states_(nullptr),
-      order_cursor_(0),
-      next_root_(-1) {}
+Zorvik::Zorvik() : NetInterface() {}
 
-Zorvik::Zorvik(char const* file, SymbolTable* symbols)
-    : NetInterface(file, symbols),
-      item_key(0),
-      local_items(nullptr),
-      output_items(nullptr),
-      assert_items(nullptr),
-      input_items(nullptr),
-      memories(nullptr),
-      current_step(0),
-      in_step(0),
-      nb_input_items(0),
-      nb_output_items(0),
-      nb_assert_items(0),
-      nb_local_items(0),
-      nb_items_(0),
-      nb_operand_slots_(0),
-      memory_slots_(nullptr),
-      nb_memory_slots_(0),
-      slots_of_(nullptr),
-      order_(nullptr),
-      states_(nullptr),
-      saved_states_(nullptr),
-      codes_(nullptr),
-      nb_order_(0),
-      nb_computed_(0),
-      root_ends_(nullptr),
-      root_states_(nullptr),
-      order_cursor_(0),
-      next_root_(-1) {
+Zorvik::Zorvik(char const* file, SymbolTable* symbols) : NetInterface(file, symbols) {
   if (init_exe()) exit(1);
 }
 

@@ -76,20 +76,20 @@ class Zorvik : public NetInterface {
   EvalItem* get_eval_item(Exp* e);
   void set_eval_item(Exp* e, EvalItem* item);
 
-  int item_key;
-  EvalItem** local_items;
-  EvalItem** output_items;
-  EvalItem** assert_items;
-  EvalItem** input_items;
-  EvalItemList* memories;
-  int current_step;
-  int in_step;
+  int item_key = 0;
+  EvalItem** local_items = nullptr;
+  EvalItem** output_items = nullptr;
+  EvalItem** assert_items = nullptr;
+  EvalItem** input_items = nullptr;
+  EvalItemList* memories = nullptr;
+  int current_step = 0;
+  int in_step = 0;
   // Lengths of the four arrays: those of the program's lists once the graph
   // is built (a graph set up by hand gives its own).
-  int nb_input_items;
-  int nb_output_items;
-  int nb_assert_items;
-  int nb_local_items;
+  int nb_input_items = 0;
+  int nb_output_items = 0;
+  int nb_assert_items = 0;
+  int nb_local_items = 0;
 
  private:
   void restart_marks();
@@ -103,8 +103,8 @@ class Zorvik : public NetInterface {
   EvalItem* const_item(Exp* e);
   void associate_locals(Exp* e, EvalItem* item);
 
-  size_t nb_items_;
-  size_t nb_operand_slots_;
+  size_t nb_items_ = 0;
+  size_t nb_operand_slots_ = 0;
 
   // The memory list as one array, each entry with its class, so that
   // end_step walks it in order without virtual calls for the memory classes
@@ -119,9 +119,9 @@ class Zorvik : public NetInterface {
     BlastItem::Saved* saved;
   };
   void collect_memories();
-  MemorySlot* memory_slots_;
-  int nb_memory_slots_;
-  EvalItemList* slots_of_;
+  MemorySlot* memory_slots_ = nullptr;
+  int nb_memory_slots_ = 0;
+  EvalItemList* slots_of_ = nullptr;
 
   // Every item of a loaded program in the order of its compute in a step
   // whose assertions and then outputs are evaluated in order, followed by
@@ -145,22 +145,22 @@ class Zorvik : public NetInterface {
   void build_codes();
   // The item's index in states_, or -1 when its state is elsewhere.
   int state_index(EvalItem* item) const;
-  EvalItem** order_;
-  EvalItem::State* states_;
-  BlastItem::Saved* saved_states_;
-  StepCode* codes_;  // a BLAST_ memory's c: its index in saved_states_
-  int nb_order_;
-  int nb_computed_;  // the items before the constants
-  int* root_ends_;
+  EvalItem** order_ = nullptr;
+  EvalItem::State* states_ = nullptr;
+  BlastItem::Saved* saved_states_ = nullptr;
+  StepCode* codes_ = nullptr;  // a BLAST_ memory's c: its index in saved_states_
+  int nb_order_ = 0;
+  int nb_computed_ = 0;  // the items before the constants
+  int* root_ends_ = nullptr;
   // Root r's index in states_ when its item is the last of its segment and
   // an output class of the switch, else -1. step_root runs the segment of
   // the next root in order and returns that root's state if the segment
   // computed it; the c of its code then tells whether the flow is absent,
   // so that the codes of eval_assert and eval_output never read the item.
-  int* root_states_;
+  int* root_states_ = nullptr;
   EvalItem::State const* step_root(int r);
-  int order_cursor_;
-  int next_root_;
+  int order_cursor_ = 0;
+  int next_root_ = -1;
 };
 
 
