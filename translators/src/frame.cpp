@@ -42,15 +42,15 @@ void collect_named_locals(int skip_controls) {
   }
 }
 
-PtyStream* open_output(char const* name) {
-  if (name == nullptr) return new PtyStream(80, nullptr);
-  return new PtyStream(name, 80, nullptr);
-}
-
-PtyStream* open_unbroken_output(char const* name) {
-  int const width = std::numeric_limits<int>::max();
+static PtyStream* open_output(char const* name, int width) {
   if (name == nullptr) return new PtyStream(width, nullptr);
   return new PtyStream(name, width, nullptr);
+}
+
+PtyStream* open_output(char const* name) { return open_output(name, 80); }
+
+PtyStream* open_unbroken_output(char const* name) {
+  return open_output(name, std::numeric_limits<int>::max());
 }
 
 void close_output(PtyStream* out) {
