@@ -268,8 +268,11 @@ int EcPrgVar::funcdecl(const char* op, int n, const char** params) {
   FuncInfo* f = prg->get_func_info(symbol);
   if (f == nullptr) return call_error("%s %s : unknown function '%s'", command_name(), op, prg->symbol(symbol));
   std::string text = prg->symbol(symbol);
-  for (EcType* t : {f->inputs_type(), f->outputs_type()}) {
-    if (t == f->outputs_type()) text += " :";
+  // By position, not by type: both sides may be the same interned type.
+  EcType* sides[] = {f->inputs_type(), f->outputs_type()};
+  for (int side = 0; side < 2; side++) {
+    EcType* t = sides[side];
+    if (side == 1) text += " :";
     if (t == nullptr) continue;
     if (t->is_tuple()) {
       for (const IntList* l = t->name_list(); l != nullptr; l = l->tail())

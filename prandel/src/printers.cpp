@@ -138,6 +138,28 @@ void FuncInfo::print_params(const IntList* params, PtyStream* s, const SymbolTab
   }
 }
 
+namespace {
+
+// A function declared without parameter names still reads back: each
+// parameter gets a made-up name ahead of its type. The leading underscore
+// keeps the names off every keyword, and the numbers keep them apart within
+// the declaration; the readers of ec text keep parameter names to their
+// declaration, so a variable of the same name does not clash with them.
+void print_generated_params(const EcType* t, const char* prefix, PtyStream* s, const SymbolTable* st) {
+  if (t == nullptr) return;
+  if (t->is_named()) {
+    s->put("%s1 : %s", prefix, (*st)[t->name()]);
+    return;
+  }
+  int k = 1;
+  for (const IntList* l = t->name_list(); l != nullptr; l = l->tail(), k++) {
+    if (k > 1) s->put("; ");
+    s->put("%s%d : %s", prefix, k, (*st)[l->head()]);
+  }
+}
+
+}  // namespace
+
 int EcPrg::print_func_decl(int symbol, PtyStream* s) {
   FuncInfo* f = get_func_info(symbol);
   if (f == nullptr) {
@@ -146,11 +168,17 @@ int EcPrg::print_func_decl(int symbol, PtyStream* s) {
   }
   s->cr();
   s->put("function %s (", this->symbol(symbol));
-  f->print_params(f->inputs(), s, symbols_);
+  if (f->inputs() != nullptr)
+    f->print_params(f->inputs(), s, symbols_);
+  else
+    print_generated_params(f->inputs_type(), "_i", s, symbols_);
   s->put(")");
   s->cr();
   s->put("returns (");
-  f->print_params(f->outputs(), s, symbols_);
+  if (f->outputs() != nullptr)
+    f->print_params(f->outputs(), s, symbols_);
+  else
+    print_generated_params(f->outputs_type(), "_o", s, symbols_);
   s->put(");");
   return 0;
 }
