@@ -427,12 +427,16 @@ int EcPrgVar::equation(const char* op, int n, const char** params) {
   if (ident == nullptr) return call_error("%s %s : unexpected identifier '%s'", command_name(), op, name);
   if (ident->ident_mode() != OUTPUT && ident->ident_mode() != LOCAL)
     return call_error("%s %s : identifier '%s' is not output or local", command_name(), op, name);
+  // One equation per variable: a second would silently replace the first.
+  if (ident->ec_def() != nullptr)
+    return call_error("%s %s : identifier '%s' already has an equation", command_name(), op, name);
   Exp* e = expression(op, params[1], 1);
   if (e == nullptr) return TCL_ERROR;
   EcType* t = prg->type(e);
   if (t != ident->type())
     return call_error("%s %s : bad type combination '%s = %s'", command_name(), op,
                       type_text(prg, ident->type()), type_text(prg, t));
+  prg->define_variable(symbol, e);
   const char* handle = exp2string(e);
   Verbose(2, "=> %s %s %s = (", op, name, handle);
   trace_exp(prg, e);

@@ -50,8 +50,6 @@ set h2 [m exp {i + 1}]
 puts "same text, distinct handles: [expr {$h ne $h2}]"
 puts "handle form: [regexp {^_exp[0-9A-F]+$} $h]"
 puts "exp-type of handle: [m exp-type $h]"
-puts "eq returns the handle: [expr {[m eq o $h] eq $h}]"
-puts "eq of source: [regexp {^_exp[0-9A-F]+$} [m eq l {c and true}]]"
 show {m eq c 1}
 show {m eq int 1}
 show {m eq nosuch 1}
@@ -66,6 +64,16 @@ set foreign [other exp {i * 2}]
 set code [catch {m eq o $foreign} msg]
 puts "foreign handle refused: $code [regsub {_exp[0-9A-F]+} $msg HANDLE]"
 puts "foreign handle own type: [other exp-type $foreign]"
+puts "eq returns the handle: [expr {[m eq o $h] eq $h}]"
+puts "eq of source: [regexp {^_exp[0-9A-F]+$} [m eq l {c and true}]]"
+# an equation is recorded once: a second one is refused before its
+# expression is read, and the dump writes the first
+show {m eq o 2}
+show {m eq l $h}
+show {m eq l nosuch}
+show {m add-loc bool nosuch}
+show {m dump}
+puts ""
 # a failed expression takes back the literal it introduced
 show {m exp {42 + true}}
 show {m exp-type {42 + 1}}
