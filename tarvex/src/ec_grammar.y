@@ -447,5 +447,6 @@ int EcParse(Net* target, SymbolTable* symbols, char const* path) {
   int result = ec_parse();
   std::fclose(file);
   ec_reader.file = nullptr;
+  if (result == 0) ec_check_program(target);
   return result;
 }

@@ -30,5 +30,8 @@ void ec_lex_start(FILE* file);
 FILE* ec_open(char const* path);
 // Text of a keyword or two-character operator code, null for other codes.
 char const* ec_token_text(int code);
+// Refuses, through Error, a program read whole that breaks the typing or
+// the clocking of the language.
+void ec_check_program(Net* net);
 
 #endif

@@ -24,14 +24,17 @@ struct Task {
 
 class ExpWriter {
  public:
-  ExpWriter(PtyStream* out, SymbolTable* symbols, int guarded)
-      : out_(out), symbols_(symbols), guarded_(guarded) {}
+  // With a limit, the text stops with "..." after that many pieces and
+  // operands.
+  ExpWriter(PtyStream* out, SymbolTable* symbols, int guarded, long limit = 0)
+      : out_(out), symbols_(symbols), guarded_(guarded), limit_(limit) {}
 
   void run(TaskKind first, Exp* e) {
     stack_.push_back(task(first, e));
     while (!stack_.empty()) {
       Task t = stack_.back();
       stack_.pop_back();
+      if (t.kind != UNFLAG && !room()) continue;
       switch (t.kind) {
         case TEXT: out_->put("%s", t.text); break;
         case NUMBER: out_->put(static_cast<int>(t.number)); break;
@@ -48,6 +51,14 @@ class ExpWriter {
   static Task text(char const* s) { return Task{TEXT, s, nullptr, 0, Fract()}; }
 
   char const* name(int symbol) const { return (*symbols_)[symbol]; }
+
+  // Counts the step about to be taken; past the limit, writes "..." once
+  // and answers false for the rest.
+  bool room() {
+    if (!limit_) return true;
+    if (written_ == limit_) out_->put("%s", "...");
+    return written_++ < limit_;
+  }
 
   void print(Exp* e) {
     if (e->ident()) {
@@ -185,6 +196,8 @@ class ExpWriter {
   PtyStream* out_;
   SymbolTable* symbols_;
   int guarded_;
+  long limit_;
+  long written_ = 0;
   std::vector<Task> stack_;
 };
 
@@ -197,6 +210,10 @@ void Exp::print_def(PtyStream* out, SymbolTable* symbols) {
 }
 
 void Exp::Iprint(PtyStream* out, SymbolTable* symbols) { ExpWriter(out, symbols, 1).run(PRINT, this); }
+
+void Exp::Iprint(PtyStream* out, SymbolTable* symbols, long max_steps) {
+  ExpWriter(out, symbols, 1, max_steps).run(PRINT, this);
+}
 
 void Exp::Iprint_def(PtyStream* out, SymbolTable* symbols) {
   ExpWriter(out, symbols, 1).run(DEFINITION, this);

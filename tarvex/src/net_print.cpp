@@ -22,6 +22,11 @@ void Net::print_exp(PtyStream* out, Exp* e) {
   e->Iprint(out, symbols_);
 }
 
+void Net::print_exp(PtyStream* out, Exp* e, long max_steps) {
+  print_key = take_a_key();
+  e->Iprint(out, symbols_, max_steps);
+}
+
 void Net::print_exp_def(Exp* e) {
   PtyStream out(80);
   print_exp_def(&out, e);

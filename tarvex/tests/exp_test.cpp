@@ -315,6 +315,24 @@ TEST(Writers, RecursionGuardOnACycle) {
             "last((last(WARNING : RECURSION ))+(1))");
 }
 
+TEST(Writers, CutTextOfASharedExpression) {
+  SymbolTable symbols;
+  Net net(&symbols);
+  int x = symbols.add("%s", "x");
+  net.add_input(x, net.int_type(), net.base_clock());
+  // Each level uses the one below twice: written as a tree, 2^40 leaves.
+  Exp* e = net.get_ident_info(x)->ec_ref();
+  for (int i = 0; i < 40; ++i) e = net.get_exp(PLUS_n, e, e);
+  std::string text = written([&](PtyStream* o) { net.print_exp(o, e, 400); });
+  EXPECT_LT(text.size(), 1000u);
+  EXPECT_EQ(text.substr(0, 10), "((((((((((");
+  EXPECT_EQ(text.substr(text.size() - 3), "...");
+  // A short expression is written whole under the same limit.
+  Exp* one = net.get_int_const(symbols.add("%s", "1"));
+  Exp* small = net.get_exp(PLUS_n, net.get_ident_info(x)->ec_ref(), one);
+  EXPECT_EQ(written([&](PtyStream* o) { net.print_exp(o, small, 400); }), "(x)+(1)");
+}
+
 TEST(Writers, ProjectionAndFaults) {
   SymbolTable symbols;
   Net net(&symbols);

@@ -324,13 +324,11 @@ LoadFailure const kLoadFailures[] = {
      "node p(x: int) returns (y, z: int); let (y, z) = f(x); tel",
      "unexpected operator: PROJ_n\n"},
     {"nil constant", "node p(x: bool) returns (y: bool); let y = nil; tel", "unexpected constant 'nil'\n"},
-    {"int assertion", "node p(x: int) returns (y: int); let y = x; assert x + 1; tel",
-     "Assertions must be boolean expressions"},
     {"failure in an assertion's operand",
      "node p(x: int) returns (y: int); let y = x; assert x ** 2 > 0; tel", "unexpected operator: POWER_n\n"},
     {"first failure only",
-     "node p(x: int) returns (y, z: int); let y = x ** 2; z = x ** 3; assert x + 1; tel",
-     "unexpected operator: POWER_n\n"},
+     "node p(x: int) returns (y, z: bool); let y = &(x > 0, x < 9); z = x ** 3 > 0; assert &(y, z); tel",
+     "unexpected operator: EXACTONE\n"},
     {"syntax error", "node p(x: int) returns (y: int); let y = ; tel", "syntax errors...\n"},
 };
 
@@ -356,6 +354,13 @@ TEST(GraphBuilderFailures, LoadingConstructorExitsWithStatusOne) {
   static Zorvik* keep = z;  // never freed
   EXPECT_EQ(keep->nb_outputs(), 1);
   EXPECT_NE(keep->output_item(0), nullptr);
+}
+
+// The reader refuses an ill-typed program before any item is built.
+TEST(GraphBuilderFailures, IllTypedProgramEndsTheProcessInTheReader) {
+  std::string path = program_file("node p(x: int) returns (y: int); let y = x; assert x + 1; tel");
+  EXPECT_EXIT(new Zorvik(path.c_str(), new SymbolTable()), testing::ExitedWithCode(1),
+              "type error in assertion 1: bool expected, int found\n");
 }
 
 struct Unsupported {

@@ -221,7 +221,8 @@ Exp* Model::build_control_exp_def(Exp* e) {
     std::fflush(stdout);
     std::fprintf(stderr, "file model, while treating exp: \"");
     PtyStream* err = PtyStream::of_stderr();
-    net_->print_exp(err, e);
+    // A shared expression written as a tree may double at every level.
+    net_->print_exp(err, e, 400);
     err->flush();
     std::fprintf(stderr, "\"\n");
     IError("Model::build_control_exp_def : unexpected operator '%s'\n", nodekey(e->kind()));

@@ -152,6 +152,9 @@ class Exp {
   void print(PtyStream* out, SymbolTable* symbols);
   void print_def(PtyStream* out, SymbolTable* symbols);
   void Iprint(PtyStream* out, SymbolTable* symbols);
+  // Iprint cut with "..." after max_steps pieces and operands, for
+  // diagnostics that must stay short whatever the expression.
+  void Iprint(PtyStream* out, SymbolTable* symbols, long max_steps);
   void Iprint_def(PtyStream* out, SymbolTable* symbols);
 
   // The fields, in the order of the node's layout. Public so that the

@@ -95,6 +95,8 @@ class Net {
   // stream of width 80.
   void print_exp(Exp* e);
   void print_exp(PtyStream* out, Exp* e);
+  // The same, cut with "..." after max_steps pieces and operands.
+  void print_exp(PtyStream* out, Exp* e, long max_steps);
   void print_exp_def(Exp* e);
   void print_exp_def(PtyStream* out, Exp* e);
   void print_orl();

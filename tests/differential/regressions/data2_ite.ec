@@ -1,5 +1,5 @@
 node data2_ite(i1: int; c1: bool) returns (o1: bool; o2: bool; (o3: bool) when c1; o4: bool);
-var l1: int; (l2: bool) when c1; l3: bool;
+var (l1: bool) when c1; (l2: bool) when c1; l3: bool;
 let
   l3 = false;
   o4 = false;
