@@ -1,6 +1,7 @@
 #include "brannick/sequence_mng.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "brannick/model.h"
 #include "brannick/oc_fmt_printer.h"
@@ -19,7 +20,7 @@ bool PURE_VALUE(Exp* e, Model* model)
 
 SequenceMng::SequenceMng(Model* model, OcFmtPrinter* printer, int mode)
     : model_(model), printer_(printer), current_(nullptr), last_(nullptr),
-      size_(model->SEQ_nb_actions()), close_(nullptr)
+      size_(model->SEQ_nb_actions()), close_(nullptr), state_actions_(nullptr)
 {
     switch (mode) {
     case 0:
@@ -63,6 +64,11 @@ void SequenceMng::free_array()
 
 void SequenceMng::operator()(int state, GBdd* actions, GBdd context)
 {
+    if (action_of_.empty())
+        for (int k = 0; k < size_; ++k)
+            action_of_[model_->SEQ_action_info(k)] = k;
+    state_actions_ = actions;
+    path_.clear();
     printer_->begin_state(state);
     gen_intervalle(0, model_->SEQ_nb_actions() - 1, actions, context);
     printer_->end_state(state);
@@ -120,33 +126,92 @@ void SequenceMng::gen_intervalle(int i, int j, GBdd* array, GBdd context)
         if (i > j)
             return;
         int c = array[i].index();
+        for (;;) {
+            GBdd context_true = context.pos_cofactor(c);
+            GBdd context_false = context.neg_cofactor(c);
+            bool fixed = context_true == GBdd::false_gbdd() || context_false == GBdd::false_gbdd();
+            int decider = -1;
+            // When the context fixes c, only the branch it selects is
+            // written. When c's flow is absent on this path, its own action
+            // assigned it nothing and no reader depends on its value: the
+            // test goes and the false branch is written.
+            if (fixed || !assigned(c, i, decider)) {
+                bool take_true = context_false == GBdd::false_gbdd() && !(context_true == GBdd::false_gbdd());
+                GBdd* sub = alloc_array();
+                for (int k = i; k <= j; ++k)
+                    sub[k] = take_true ? array[k].pos_cofactor(c) : array[k].neg_cofactor(c);
+                path_.emplace_back(c, take_true);
+                gen_intervalle(i, j, sub, take_true ? context_true : context_false);
+                path_.pop_back();
+                free_array();
+                return;
+            }
+            if (decider < 0)
+                break;
+            // Assigned on some ways here only: first test what decides it.
+            c = decider;
+        }
         GBdd context_true = context.pos_cofactor(c);
         GBdd context_false = context.neg_cofactor(c);
-        if (context_true == GBdd::false_gbdd() || context_false == GBdd::false_gbdd()) {
-            // The context fixes c: only the branch it selects is written.
-            bool take_true = context_false == GBdd::false_gbdd() && !(context_true == GBdd::false_gbdd());
-            GBdd* sub = alloc_array();
-            for (int k = i; k <= j; ++k)
-                sub[k] = take_true ? array[k].pos_cofactor(c) : array[k].neg_cofactor(c);
-            gen_intervalle(i, j, sub, take_true ? context_true : context_false);
-            free_array();
-            return;
-        }
         open_cond(c);
         GBdd* sub = alloc_array();
         int m = (this->*close_)(array, c, i, j);
         printer_->print_then();
         for (int k = i; k <= m; ++k)
             sub[k] = array[k].pos_cofactor(c);
+        path_.emplace_back(c, true);
         gen_intervalle(i, m, sub, context_true);
+        path_.back().second = false;
         printer_->print_else();
         for (int k = i; k <= m; ++k)
             sub[k] = array[k].neg_cofactor(c);
         gen_intervalle(i, m, sub, context_false);
+        path_.pop_back();
         printer_->print_endif();
         free_array();
         i = m + 1;
     }
+}
+
+namespace {
+
+// True when a value leaf of d is v; shared nodes are visited once.
+bool has_leaf(const GBdd& d, void* v, std::unordered_set<long long>& seen)
+{
+    if (d.is_bool())
+        return false;
+    if (d.is_leaf())
+        return d.leaf_value() == v;
+    if (!seen.insert(d.abs_value()).second)
+        return false;
+    return has_leaf(d.high(), v, seen) || has_leaf(d.low(), v, seen);
+}
+
+}  // namespace
+
+// Whether the condition of variable c, read by action i, has a value on the
+// current path: its own action, earlier in the state, assigns nothing where
+// its flow is bottom. When it is assigned on some ways only, decider is set
+// to a condition on which that depends.
+bool SequenceMng::assigned(int c, int i, int& decider)
+{
+    decider = -1;
+    auto found = action_of_.find(model_->SEQ_bdd_index_info(c));
+    if (found == action_of_.end() || found->second >= i)
+        return true;
+    GBdd d = state_actions_[found->second];
+    for (auto& [v, high] : path_) {
+        if (d.is_leaf())
+            break;
+        d = high ? d.pos_cofactor(v) : d.neg_cofactor(v);
+    }
+    void* bottom = model_->bottom_exp();
+    if (d.is_leaf())
+        return d.leaf_value() != bottom;
+    std::unordered_set<long long> seen;
+    if (has_leaf(d, bottom, seen))
+        decider = d.index();
+    return true;
 }
 
 void SequenceMng::open_cond(int c)

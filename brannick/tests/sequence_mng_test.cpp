@@ -145,6 +145,55 @@ TEST(SequenceMng, PureSignalsAndKeptMemories)
     EXPECT_EQ(out.actions, "actions: 3\n   0: present: 0\n   1: output: 1\n   2: call:$1 (2) (#7)\n");
 }
 
+// Condition b (an input, variable 0, tested by action 1) and condition c
+// (a comparison whose flow is on the clock b, variable 1, assigned by
+// action 2 and tested by action 3); u reads c (4 and 5 assign it 1 and 2).
+Output clocked_condition(int mode, GBdd c_value)
+{
+    DemoNet& d = demo();
+    FakeModel* model = new FakeModel(d.net);
+    ModelInfo* b = model->add_input(d.input("b"), d.sym("b"));
+    ModelInfo* c = model->add_impl(new Exp(GT_n, d.input("x"), d.int_lit("1")), nullptr);
+    ModelInfo* u = model->add_impl(new Exp(UMINUS_n, d.input("x")), nullptr);
+    model->act(b);
+    model->act(c);
+    model->act(u);
+    model->cond_var(b);
+    model->cond_var(c);
+    model->close();
+    GBdd cv = GBdd::var(1);
+    return write_one_state(model, {leaf(b->model_ref()), c_value, cv.ite(leaf(d.int_lit("1")), leaf(d.int_lit("2"))),
+                                   state_leaf(0)},
+                           mode, GBdd::true_gbdd());
+}
+
+TEST(SequenceMng, NoTestOfAConditionNeverAssigned)
+{
+    DemoNet& d = demo();
+    Exp* compare = new Exp(GT_n, d.int_lit("2"), d.int_lit("1"));
+    FakeModel probe(d.net);
+    GBdd bottom = leaf(probe.bottom_exp());
+    struct {
+        const char* what;
+        GBdd c_value;
+        int mode;
+        const char* code;
+    } rows[] = {
+        // Assigned everywhere: the test stays as it was.
+        {"assigned", leaf(compare), 1, "0:  1 2 ( 3)( 4) <0> "},
+        // Bottom everywhere: no test, either branch will do.
+        {"absent", bottom, 1, "0:  1 <0> "},
+        // Assigned where b holds: b is tested first, c only below it.
+        {"clocked -S1", GBdd::var(0).ite(leaf(compare), bottom), 0, "0:  1 ( 2)() 1 ( 3 ( 4)( 5))( 5) <0> "},
+        {"clocked -S2", GBdd::var(0).ite(leaf(compare), bottom), 1, "0:  1 ( 2)() 1 ( 3 ( 4)( 5))( 5) <0> "},
+        {"clocked -S4", GBdd::var(0).ite(leaf(compare), bottom), 3, "0:  1 ( 2 3 ( 4 <0> )( 5 <0> ))( 5 <0> )"},
+    };
+    for (auto& r : rows) {
+        Output out = clocked_condition(r.mode, r.c_value);
+        EXPECT_EQ(out.states, r.code) << r.what << "\n" << out.actions;
+    }
+}
+
 TEST(SequenceMng, AllLeavesNoParentheses)
 {
     ThreeActions t = three_actions();

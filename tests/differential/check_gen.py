@@ -50,8 +50,9 @@ def main():
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="check_gen-") as tmp:
         for seed in range(args.seed, args.seed + args.count):
-            # Half of the programs use the conversions as well.
-            program = gen_ec.Program(seed, conversions=seed % 2 == 0)
+            # The differential run's mix: half of the programs use the
+            # conversions, two thirds may have late clocks.
+            program = gen_ec.Program(seed, conversions=seed % 2 == 0, late_clocks=seed % 3 != 0)
             path = os.path.join(tmp, "p%d.ec" % seed)
             with open(path, "w") as f:
                 f.write(program.ec_text())

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The interpreter and the compiled automata agree on random programs.
 
-For each generated program (gen_ec.py) and its random input sequence,
+For each generated program (gen_ec.py: half of them with conversions, two
+thirds with local clocks that may be false at their first instant) and its
+random input sequence,
 "zorvik -r" reads the RIF text and prints the outputs of every reaction;
 brannick compiles the program with "-data", "-data2" and "-demand", each in
 oc version 5 and version 2 and with "-double", and the test oc simulator of
 the brannick tests runs every automaton on the same inputs. Every output of
 every reaction must be the same: absent in both, the same boolean, the
 same integer, or reals equal up to zorvik's six printed decimals. And no
-path of the start state's code may test a variable before assigning it
-(the first reaction has no earlier value to read).
+path of a state's code may test a variable before it has a value: assigned
+earlier on the path, or by every way into the state (in the start state,
+only the inputs and the initialised variables have one).
 
   differential.py --brannick B --zorvik Z [--seed N] [--count K]
                   [--steps S] [--keep DIR] [--jobs J]
@@ -140,7 +143,7 @@ def run_automaton(aut, steps, program):
 
 def check_program(args, seed, workdir):
     """Returns (automata compared, reactions compared, problems)."""
-    program = gen_ec.Program(seed)
+    program = gen_ec.Program(seed, conversions=seed % 2 == 0, late_clocks=seed % 3 != 0)
     ec_path = os.path.join(workdir, "p%d.ec" % seed)
     with open(ec_path, "w") as f:
         f.write(program.ec_text())
@@ -179,8 +182,9 @@ def check_program(args, seed, workdir):
             # Equal outputs do not excuse a branch on a value never computed.
             early = aut.unassigned_tests()
             if early:
-                problems.append("%s: the start state tests %s before assigning it" % (
-                    label, ", ".join("variable %d (action %d)" % (v, a) for a, v in early)))
+                problems.append("%s: a test reads a variable before it has a value: %s" % (
+                    label, ", ".join("state %d variable %d (action %d)" % (k, v, a)
+                                     for k, a, v in early)))
             automata += 1
             for n, (w, g) in enumerate(zip(want, got)):
                 if w == "reset" or g == "reset":

@@ -8,6 +8,7 @@ compiler and the interpreter support: not and or xor => = <> < <= > >=
 + - * / div mod, unary minus, if-then-else, # and nor, "pre" (always on
 the right of a "->", so never read at a first instant), "when" and
 "current" on the declared clocks, and, with conversions on, int and real.
+With late clocks on, some local clocks are false at their first instant.
 
 What keeps the two sides comparable:
 - every clock is true at the first step (and at the first step after a
@@ -16,6 +17,9 @@ What keeps the two sides comparable:
   defined, and "current" never reads a flow before its clock has ticked;
   under "current", a "pre" needs an arrow inside, since "current" would
   hold the nil of the first instant until the clock ticks again;
+- but a late clock, false at its first instant, has a local that tells
+  whether it has ticked yet, and every "current" of a flow on it is read
+  only where that local holds;
 - a definition reads earlier variables directly and any variable only
   under "pre", and "current" only from clocks defined earlier, so no
   program has an instantaneous cycle;
@@ -28,8 +32,8 @@ What keeps the two sides comparable:
   the inputs generated always satisfy them.
 
 Usage:
-  gen_ec.py [--seed N] [--count K] [--steps S] [--conversions] [--resets]
-            [--out DIR]
+  gen_ec.py [--seed N] [--count K] [--steps S] [--conversions]
+            [--late-clocks] [--resets] [--out DIR]
 writes DIR/p<N>.ec and DIR/p<N>.rif for K programs from seed N (default:
 one program on the standard output, then its RIF after a line "----").
 As a module: Program(seed, ...) with .ec_text(), .rif_text(steps) and the
@@ -68,11 +72,14 @@ class Var:
 
 class Clock:
     """A declared boolean clock: an input, or a local defined true at its
-    first instant. parent is the clock it lives on (None: the base)."""
+    first instant. parent is the clock it lives on (None: the base). A late
+    clock is false at its first instant; ticked is then the local, on the
+    parent clock, that holds from its first tick on."""
 
     def __init__(self, var, parent):
         self.var = var
         self.parent = parent
+        self.ticked = None
 
     @property
     def name(self):
@@ -96,10 +103,12 @@ def fmt_real(x):
 
 
 class Program:
-    def __init__(self, seed, conversions=False, max_depth=4, name=None, only_bool=False):
+    def __init__(self, seed, conversions=False, max_depth=4, name=None, only_bool=False,
+                 late_clocks=False):
         self.rng = random.Random(seed)
         self.seed = seed
         self.conversions = conversions
+        self.late_clocks = late_clocks
         # Every flow boolean and every output on the base clock: programs
         # that the circuit translators write whole. The random draws stay
         # those of the general programs.
@@ -157,11 +166,22 @@ class Program:
                     placed.add(v.name)
                     defs.remove(v)
                     break
+        if self.late_clocks:
+            # The draws of a program without late clocks stay as they were.
+            for c in self.clocks:
+                if c.var.role == "local" and r.random() < 0.6:
+                    c.ticked = Var("t%s" % c.name, "bool", c.parent, "local")
+                    self.locals.append(c.ticked)
+                    order.insert(order.index(c.var) + 1, c.ticked)
         self.order = order
+        ticked = {c.ticked.name: c for c in self.clocks if c.ticked}
         for idx, v in enumerate(order):
             visible = [x for x in self.inputs] + order[:idx]
             if v.name in clock_of:
                 v.definition = self._clock_definition(v, visible)
+            elif v.name in ticked:
+                k = ticked[v.name].name
+                v.definition = "%s -> (pre(%s) or %s)" % (k, v.name, k)
             else:
                 v.definition = self._definition(v, visible)
         self._make_assertions()
@@ -189,10 +209,12 @@ class Program:
         return text
 
     def _clock_definition(self, v, visible):
-        # True at its clock's first instant, then any boolean flow on it.
+        # True at its clock's first instant (false for a late clock), then
+        # any boolean flow on it.
         self.visible = visible
         rest, _ = self._expr("bool", v.clock, 1, True)
-        return "%s -> (%s)" % (self._const("bool", v.clock, True), rest)
+        late = any(c.ticked for c in self.clocks if c.var is v)
+        return "%s -> (%s)" % (self._const("bool", v.clock, not late), rest)
 
     def _const(self, typ, clock, value=None):
         if value is None:
@@ -270,7 +292,11 @@ class Program:
             # nil of its first instant would be held until the clock ticks.
             sub = r.choice(subs)
             a, ba = self._expr(typ, sub, depth + 1, False)
-            return "(current (%s))" % a, ba
+            if sub.ticked is None:
+                return "(current (%s))" % a, ba
+            # Before a late clock ticks, "current" holds nil.
+            b, bb = self._expr(typ, clock, depth + 1, in_arrow)
+            return "(if %s then (current (%s)) else %s)" % (sub.ticked.name, a, b), max(ba, bb)
         if kind == "when":
             a, ba = self._expr(typ, clock.parent, depth + 1, in_arrow)
             return "(%s when %s)" % (a, clock.name), ba
@@ -505,13 +531,14 @@ def main():
     ap.add_argument("--count", type=int, default=1)
     ap.add_argument("--steps", type=int, default=20)
     ap.add_argument("--conversions", action="store_true")
+    ap.add_argument("--late-clocks", action="store_true")
     ap.add_argument("--resets", action="store_true")
     ap.add_argument("--out")
     args = ap.parse_args()
     if args.out:
         os.makedirs(args.out, exist_ok=True)
     for seed in range(args.seed, args.seed + args.count):
-        p = Program(seed, conversions=args.conversions)
+        p = Program(seed, conversions=args.conversions, late_clocks=args.late_clocks)
         if args.out:
             with open(os.path.join(args.out, "p%d.ec" % seed), "w") as f:
                 f.write(p.ec_text())

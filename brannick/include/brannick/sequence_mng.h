@@ -5,10 +5,15 @@
 #ifndef BRANNICK_SEQUENCE_MNG_H
 #define BRANNICK_SEQUENCE_MNG_H
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "bdd/gbdd.h"
 
 class Exp;
 class Model;
+class ModelInfo;
 class OcFmtPrinter;
 
 // One array of the pool: one diagram per model action.
@@ -49,6 +54,7 @@ private:
     void gen_intervalle(int i, int j, GBdd* array, GBdd context);
     void write_leaf_effect(int i, const GBdd& d);
     void open_cond(int c);
+    bool assigned(int c, int i, int& decider);
     int close_no_code_dup(GBdd* array, int c, int i, int j);
     int close_standard(GBdd* array, int c, int i, int j);
     int close_no_test_dup(GBdd* array, int c, int i, int j);
@@ -62,6 +68,11 @@ private:
     BddArray* last_;
     int size_;
     CloseStrategy close_;
+    // The state's own diagrams, the tests taken down to the current point
+    // (variable, branch), and the action position of each element.
+    GBdd* state_actions_;
+    std::vector<std::pair<int, bool>> path_;
+    std::unordered_map<ModelInfo*, int> action_of_;
 };
 
 // True for the model's true, false and bottom constants.

@@ -91,6 +91,9 @@ class Reader:
     def expression(self):
         kind, text = self.take()
         if kind == "number":
+            # A bare index before an argument list calls a user function.
+            if self.peek()[1] == "(":
+                return ("ucall", int(text), self.arguments())
             return ("var", int(text))
         if kind == "const":
             if text.startswith("@$"):
@@ -108,10 +111,12 @@ class Reader:
 
     def arguments(self):
         self.take("(")
-        args = [self.expression()]
-        while self.peek()[1] == ",":
-            self.take()
+        args = []
+        if self.peek()[1] != ")":
             args.append(self.expression())
+            while self.peek()[1] == ",":
+                self.take()
+                args.append(self.expression())
         self.take(")")
         return args
 
@@ -130,16 +135,47 @@ class Automaton:
         self.v5 = head == "oc5:"
         r.take("module:")
         self.module = r.take()[1]
-        # Version 5 omits an empty signals section.
-        if any(t[1] == "signals:" for t in r.tokens):
-            r.skip_to("signals:")
-            r.take()
-            for _ in range(r.number()):
-                self._signal(r)
+        self.types = {}       # user type index -> name
+        self.constants = {}   # user constant index -> name
+        self.functions = {}   # function index -> name
+        self.procedures = {}  # procedure index -> name
+        # Version 5 omits the empty sections, version 2 writes every one.
+        while True:
+            word = r.take()[1]
+            if word == "variables:":
+                break
+            if word in ("implications:", "exclusions:", "sensors:"):
+                if r.number() != 0:
+                    raise OcError("%s are not read" % word[:-1])
+                continue
+            count = r.number()
+            for _ in range(count):
+                if word == "signals:":
+                    self._signal(r)
+                elif word == "types:":
+                    i = r.index(self.v5)
+                    self.types[i] = r.take()[1]
+                    for _ in range(4):
+                        r.number()
+                elif word == "constants:":
+                    i = r.index(self.v5)
+                    self.constants[i] = r.take()[1]
+                    self._type(r)
+                elif word == "functions:":
+                    i = r.index(self.v5)
+                    self.functions[i] = r.take()[1]
+                    self._type_list(r)
+                    r.take(":")
+                    self._type(r)
+                elif word == "procedures:":
+                    i = r.index(self.v5)
+                    self.procedures[i] = r.take()[1]
+                    self._type_list(r)
+                    self._type_list(r)
+                else:
+                    raise OcError("unknown section %r" % word)
             if self.v5:
                 r.take("end:")
-        r.skip_to("variables:")
-        r.take()
         for _ in range(r.number()):
             v = r.index(self.v5)
             self.var_types[v] = r.take()[1]
@@ -180,6 +216,23 @@ class Automaton:
         if self.nb_states != len(self.states):
             raise OcError("states count differs from the states written")
         self.nb_transitions = sum(self._count_gotos(c) for c in self.states.values())
+
+    @staticmethod
+    def _type(r):
+        kind, text = r.take()
+        if kind not in ("predef", "number"):
+            raise OcError("expected a type, found %r" % text)
+        return text
+
+    def _type_list(self, r):
+        r.take("(")
+        types = []
+        while r.peek()[1] != ")":
+            if types:
+                r.take(",")
+            types.append(self._type(r))
+        r.take(")")
+        return types
 
     def _signal(self, r):
         s = r.index(self.v5)
@@ -224,9 +277,14 @@ class Automaton:
                 r.take()
                 targets.append(r.number())
             r.take(")")
-            if kind != "predef":
-                raise OcError("user procedures are not simulated")
-            self.actions[a] = ("assign", targets[0], r.arguments()[0])
+            args = r.arguments()
+            if kind == "predef" or int(proc) < len(self.types):
+                # A type's assignment procedure: $k, or a user type's bare index.
+                if len(targets) != 1 or len(args) != 1:
+                    raise OcError("an assignment takes one variable and one value")
+                self.actions[a] = ("assign", targets[0], args[0])
+            else:
+                self.actions[a] = ("proc", int(proc), targets, args)
         else:
             raise OcError("unknown action %r" % word)
 
@@ -268,15 +326,18 @@ class Automaton:
                 n += self._count_gotos(item[2]) + self._count_gotos(item[3])
         return n
 
-    # A static check of the first reaction.
+    # A static check: no test reads a variable before it has a value.
 
     def unassigned_tests(self, limit=4096):
-        """The (action, variable) pairs of the tests that some path of the
-        start state's code reaches before the variable is assigned; the
-        variables of the inputs and those with an initial value count as
-        assigned. A test met again on a path takes the branch it took before,
-        unless one of its variables has been assigned since. Gives up (and
-        reports what it found) beyond `limit` distinct paths at one point."""
+        """The (state, action, variable) triples of the tests that some path
+        of a state's code reaches before the variable is assigned. In the
+        start state the variables of the inputs and those with an initial
+        value count as assigned; in any other state, the variables that
+        every way into it assigned (variables keep their values from one
+        reaction to the next). A test met again on a path takes the branch
+        it took before, unless one of its variables has been assigned since.
+        Gives up on a state (and reports what it found) beyond `limit`
+        distinct paths at one point."""
         start = set(self.var_init)
         for direction, _name, _pure, var in self.signals.values():
             if direction == "input" and var is not None:
@@ -293,34 +354,57 @@ class Automaton:
                 reads[a] = frozenset(out)
             return reads[a]
 
-        def walk(code, paths):
+        def walk(state, code, paths, entries):
+            """The paths out of code; entries gets, per goto target, what
+            every path reaching that goto has assigned."""
             for item in code:
-                if item[0] == "goto" or not paths:
+                if not paths:
+                    break
+                if item[0] == "goto":
+                    for asg, _known in paths:
+                        t = item[1]
+                        entries[t] = entries[t] & asg if t in entries else asg
                     continue
                 act = self.actions[item[1]]
                 if item[0] == "do":
-                    if act[0] == "assign":
-                        v = act[1]
+                    done = [act[1]] if act[0] == "assign" else act[2] if act[0] == "proc" else []
+                    for v in done:
                         paths = {(asg | {v}, frozenset(k for k in known if v not in read_by(k[0])))
                                  for asg, known in paths}
                     continue
                 after = set()
                 for asg, known in paths:
                     for v in read_by(item[1]) - asg:
-                        found.add((item[1], v))
+                        found.add((state, item[1], v))
                     if (item[1], True) in known:
-                        after |= walk(item[2], {(asg, known)})
+                        after |= walk(state, item[2], {(asg, known)}, entries)
                     elif (item[1], False) in known:
-                        after |= walk(item[3], {(asg, known)})
+                        after |= walk(state, item[3], {(asg, known)}, entries)
                     else:
-                        after |= walk(item[2], {(asg, known | {(item[1], True)})})
-                        after |= walk(item[3], {(asg, known | {(item[1], False)})})
+                        after |= walk(state, item[2], {(asg, known | {(item[1], True)})}, entries)
+                        after |= walk(state, item[3], {(asg, known | {(item[1], False)})}, entries)
                     if len(after) > limit:
                         return set()
                 paths = after
             return paths
 
-        walk(self.states[0], {(frozenset(start), frozenset())})
+        # What is assigned on entering each state only shrinks as more ways
+        # into it are found, so the walks end; the tests found only grow.
+        entry = {0: frozenset(start)}
+        todo = [0]
+        while todo:
+            k = todo.pop()
+            if k not in self.states:
+                continue
+            entries = {}
+            walk(k, self.states[k], {(entry[k], frozenset())}, entries)
+            for t, asg in entries.items():
+                new = asg & entry[t] if t in entry else asg
+                if t == 0:
+                    new = new & entry[0]
+                if new != entry.get(t):
+                    entry[t] = new
+                    todo.append(t)
         return sorted(found)
 
     # Simulation.
@@ -366,6 +450,8 @@ class Automaton:
     def _do(self, act):
         if act[0] == "assign":
             self.vars[act[1]] = self.eval(act[2])
+        elif act[0] == "proc":
+            raise OcError("procedure %s is not simulated" % self.procedures.get(act[1]))
         elif act[0] == "output":
             direction, name, pure, var = self.signals[act[1]]
             if name in self.emitted:
@@ -383,14 +469,33 @@ class Automaton:
         if kind == "usrconst":
             raise OcError("user constants are not simulated")
         args = [self.eval(a) for a in e[2]]
+        if kind == "ucall":
+            return self._apply_user(e[1], args)
         return apply_predef(e[1], args)
+
+    def _apply_user(self, f, args):
+        """The functions of the user types compare and choose; of the
+        declared functions, only the conversions are known here."""
+        if f < 3 * len(self.types):
+            return apply_predef(f % 3, args)
+        name = self.functions.get(f)
+        if name not in ("real2int", "int2real"):
+            raise OcError("function %s is not simulated" % name)
+        if args[0] is None or args[0] == "divzero":
+            return None
+        if name == "int2real":
+            return float(args[0])
+        # Truncation toward zero, as the interpreter does; out of 32 bits,
+        # its smallest integer.
+        x = args[0]
+        return int(x) if -2147483649.0 < x < 2147483648.0 else -2147483648
 
 
 def _vars_of(e, out):
     if e[0] == "var":
         out.add(e[1])
     elif e[0] not in ("bool", "num", "usrconst"):
-        for a in e[2]:
+        for a in e[-1]:
             _vars_of(a, out)
 
 
@@ -461,20 +566,55 @@ def _show(v):
     return str(v)
 
 
+def _zorvik_value(v):
+    if v is None:
+        return " ?"
+    if isinstance(v, bool):
+        return " t" if v else " f"
+    if isinstance(v, float):
+        return " %f" % v
+    return " %d" % v
+
+
+USAGE = "usage: ocsim.py [--check | --zorvik] FILE.oc < inputs\n"
+
+
 def main(argv):
     """ocsim.py FILE.oc: one reaction per line of standard input, its inputs
     as name=value words (t and f for booleans); prints one line per reaction
-    with the outputs in signal order, "?" for an absent one."""
+    with the outputs in signal order, "?" for an absent one.
+    ocsim.py --zorvik FILE.oc: the same reactions, but each line holds the
+    input values in signal order and the outputs are printed as "zorvik -r"
+    prints them, one value a line.
+    ocsim.py --check FILE.oc: prints every test that reads a variable before
+    it has a value (see Automaton.unassigned_tests) and exits with 1 if
+    there is one."""
     import sys
-    if len(argv) != 2:
-        sys.stderr.write("usage: ocsim.py FILE.oc < inputs\n")
+    args = argv[1:]
+    mode = args.pop(0) if args and args[0] in ("--check", "--zorvik") else None
+    if len(args) != 1:
+        sys.stderr.write(USAGE)
         return 2
-    aut = load(argv[1])
+    aut = load(args[0])
+    if mode == "--check":
+        early = aut.unassigned_tests()
+        for state, action, var in early:
+            print("state %d: action %d tests variable %d before it has a value" % (state, action, var))
+        return 1 if early else 0
     aut.reset()
+    inputs = [s[1] for _, s in sorted(aut.signals.items()) if s[0] == "input"]
     outputs = [s[1] for _, s in sorted(aut.signals.items()) if s[0] == "output"]
     for line in sys.stdin:
-        inputs = dict(w.split("=", 1) for w in line.split())
-        emitted = aut.react({k: _value(v) for k, v in inputs.items()})
+        if mode == "--zorvik":
+            words = line.split()
+            if not words:
+                continue
+            emitted = aut.react({k: _value(v) for k, v in zip(inputs, words)})
+            for o in outputs:
+                print(_zorvik_value(emitted.get(o)))
+            continue
+        given = dict(w.split("=", 1) for w in line.split())
+        emitted = aut.react({k: _value(v) for k, v in given.items()})
         print(" ".join("%s=%s" % (o, _show(emitted[o]) if o in emitted else "?") for o in outputs))
     return 0
 
