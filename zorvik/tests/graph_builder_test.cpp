@@ -331,7 +331,8 @@ LoadFailure const kLoadFailures[] = {
     {"first failure only",
      "node p(x: int) returns (y, z: int); let y = x ** 2; z = x ** 3; assert x + 1; tel",
      "unexpected operator: POWER_n\n"},
-    {"syntax error", "node p(x: int) returns (y: int); let y = ; tel", "syntax errors...\n"},
+    {"syntax error", "node p(x: int) returns (y: int); let y = ; tel",
+     "syntax error     - at line 1\nsyntax errors...\n"},
 };
 
 TEST(GraphBuilderFailures, InitReportsAndReturnsOne) {
