@@ -181,6 +181,7 @@ void BddInterpret::exec(int file_symbol) {
     std::printf("can't open \"%s\"\n", file_name);
     return;
   }
+  CalcInputPlace outer_place = calc_input_place();
   suspended_ = new FileList{input_, suspended_};
   input_ = file;
   ++exec_depth_;
@@ -198,6 +199,7 @@ void BddInterpret::exec(int file_symbol) {
   input_ = cell->head;
   suspended_ = cell->tail;
   delete cell;
+  calc_resume_input(input_, outer_place);
 }
 
 void BddInterpret::help() {

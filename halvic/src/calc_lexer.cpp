@@ -27,6 +27,8 @@ struct LexerState {
   bool line_done = true;     // its final new line has been returned
   bool terminal_ended = false;
   bool after_semi = false;   // the last token returned was a ";"
+  CalcInputPlace place;      // line of the last character read from the input
+  int token_line = 1;        // line where the last token returned starts
   halvic::BddInterpret* interpreter = nullptr;
   SymbolTable* symbols = nullptr;
   int last_symbol = 0;
@@ -105,6 +107,7 @@ int intern_text() {
 void calc_lex_init(halvic::BddInterpret* interpreter, int size) {
   lexer.input = interpreter->input();
   lexer.interpreter = interpreter;
+  lexer.place = CalcInputPlace();
   set_readline_mode();
   delete lexer.symbols;  // a previous run's, in the same process
   lexer.symbols = new SymbolTable(size);
@@ -112,13 +115,23 @@ void calc_lex_init(halvic::BddInterpret* interpreter, int size) {
 }
 
 bool calc_start_input(FILE* file) {
+  if (file != lexer.input) lexer.place = CalcInputPlace();
   lexer.input = file;
   set_readline_mode();
   advance();
   return lexer.current != -1;
 }
 
-int calc_getc() {
+CalcInputPlace calc_input_place() { return lexer.place; }
+
+void calc_resume_input(FILE* file, CalcInputPlace place) {
+  lexer.input = file;
+  lexer.place = place;
+}
+
+namespace {
+
+int read_char() {
   if (!lexer.readline_mode) return std::fgetc(lexer.input);
   if (lexer.terminal_ended) return -1;
   for (;;) {
@@ -141,11 +154,24 @@ int calc_getc() {
   }
 }
 
+}  // namespace
+
+// A new line counts from the character after it, so that the end of input
+// stays on the last line that holds text.
+int calc_getc() {
+  int c = read_char();
+  if (c == -1) return c;
+  if (lexer.place.newline_pending) ++lexer.place.line;
+  lexer.place.newline_pending = c == '\n';
+  return c;
+}
+
 int calc_lex() {
   lexer.after_semi = false;
   for (;;) {
     while (lexer.current != -1 && std::isspace(static_cast<unsigned char>(lexer.current))) advance();
     int c = lexer.current;
+    lexer.token_line = lexer.place.line;
     if (c == -1) return TOK_QUIT;
     if (is_word_char(c)) {
       lexer.text.clear();
@@ -230,8 +256,13 @@ int calc_lex() {
   }
 }
 
-void calc_error(char const*) {
+void calc_error(char const* message) {
   halvic::BddInterpret* calc = lexer.interpreter;
+  // Outside a terminal the recovery texts are not shown, so the skip is
+  // told in one line; a stack exhausted by nesting has been told already.
+  if (!calc->allow_readline() && std::strcmp(message, "memory exhausted") != 0) {
+    std::fprintf(stderr, "syntax error at line %d, command skipped\n", lexer.token_line);
+  }
   calc->interactive_message("recovery on ';'\n");
   // The skip ends at the ";" that ends the bad command, whether the parser
   // has already been given it, it is the character ahead, or it is further on.

@@ -18,6 +18,7 @@ class Session:
             os.environ["TERM"] = "dumb"
             os.execv(program, [program])
         self.seen = ""
+        self.log = ""
 
     def expect(self, text, timeout=10):
         """Reads until text has appeared after what was consumed before."""
@@ -35,6 +36,7 @@ class Session:
                 if not chunk:
                     raise AssertionError("end of output before %r in %r" % (text, self.seen))
                 self.seen += chunk
+                self.log += chunk
         before, _, self.seen = self.seen.partition(text)
         return before
 
@@ -119,6 +121,8 @@ def main():
     s.expect("end of file seen, abort...")
     _, status = os.waitpid(s.pid, 0)
     assert os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, status
+    # The one-line report of a skipped command is for runs off a terminal.
+    assert "command skipped" not in s.log, s.log
 
     # quit ends the run; ctrl-D at a prompt ends it too.
     s = Session(program)

@@ -64,35 +64,41 @@ const char* LabelMng::mklabel(int nb_signals, OcSig** signals, const VarSet& pos
                               const VarSet& outs) {
   std::string inputs;
   std::string outputs;
+  std::vector<size_t> input_starts;
+  std::vector<size_t> output_starts;
   for (int i = 0; i < nb_signals; ++i) {
     OcSig* sig = signals[i];
     int element = i + 1;
     if (sig->is_input()) {
       if (pos.member(element)) {
         if (!inputs.empty()) append_format(inputs, in_sep, "");
+        input_starts.push_back(inputs.size());
         append_format(inputs, in_1, sig->sig_name());
       } else if (neg.member(element)) {
         if (!inputs.empty()) append_format(inputs, in_sep, "");
+        input_starts.push_back(inputs.size());
         append_format(inputs, in_0, sig->sig_name());
       } else {
+        input_starts.push_back(inputs.size());
         append_format(inputs, in_tilde, sig->sig_name());
       }
     } else if (sig->is_output()) {
+      output_starts.push_back(outputs.size());
       append_format(outputs, outs.member(element) ? out_1 : out_0, sig->sig_name());
     } else if (!sig->is_hiden()) {
       IError("LabelMng::mklabel : bad signal nature");
     }
   }
   label.clear();
-  if (inputs.empty()) {
-    append_format(label, in_out_sep, "");
-    label += outputs;
-  } else {
+  label_literal_starts.clear();
+  if (!inputs.empty()) {
     append_format(label, in_begin, "");
+    for (size_t start : input_starts) label_literal_starts.push_back(label.size() + start);
     label += inputs;
     append_format(label, in_end, "");
-    append_format(label, in_out_sep, "");
-    label += outputs;
   }
+  append_format(label, in_out_sep, "");
+  for (size_t start : output_starts) label_literal_starts.push_back(label.size() + start);
+  label += outputs;
   return label.c_str();
 }

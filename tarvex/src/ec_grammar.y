@@ -430,7 +430,11 @@ list2
 
 %%
 
-void ec_error(char const* message) { std::printf("%s     - at line %d\n", message, ec_reader.line); }
+// On the standard error stream, with the reader's other errors.
+void ec_error(char const* message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s     - at line %d\n", message, ec_reader.line);
+}
 
 int EcParse(Net* target, SymbolTable* symbols, char const* path) {
   FILE* file = ec_open(path);

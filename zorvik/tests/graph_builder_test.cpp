@@ -329,7 +329,8 @@ LoadFailure const kLoadFailures[] = {
     {"first failure only",
      "node p(x: int) returns (y, z: bool); let y = &(x > 0, x < 9); z = x ** 3 > 0; assert &(y, z); tel",
      "unexpected operator: EXACTONE\n"},
-    {"syntax error", "node p(x: int) returns (y: int); let y = ; tel", "syntax errors...\n"},
+    {"syntax error", "node p(x: int) returns (y: int); let y = ; tel",
+     "syntax error     - at line 1\nsyntax errors...\n"},
 };
 
 TEST(GraphBuilderFailures, InitReportsAndReturnsOne) {

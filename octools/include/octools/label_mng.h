@@ -4,6 +4,7 @@
 #define OCTOOLS_LABEL_MNG_H
 
 #include <string>
+#include <vector>
 
 class OcSig;
 class VarSet;
@@ -36,6 +37,9 @@ class LabelMng {
   // valid until the next call.
   const char* mklabel(int nb_signals, OcSig** signals, const VarSet& pos, const VarSet& neg,
                       const VarSet& outs);
+  // Where each signal's text begins in the last label, in increasing order:
+  // the places where a writer may break it (a separator stays before).
+  const std::vector<size_t>& literal_starts() const { return label_literal_starts; }
 
  private:
   const char* in_begin;
@@ -49,6 +53,7 @@ class LabelMng {
   const char* in_out_sep;
   // Grows with the label, so no label is ever cut.
   std::string label;
+  std::vector<size_t> label_literal_starts;
 };
 
 #endif
