@@ -209,8 +209,6 @@ void Exp::print_def(PtyStream* out, SymbolTable* symbols) {
   ExpWriter(out, symbols, 0).run(DEFINITION, this);
 }
 
-void Exp::Iprint(PtyStream* out, SymbolTable* symbols) { ExpWriter(out, symbols, 1).run(PRINT, this); }
-
 void Exp::Iprint(PtyStream* out, SymbolTable* symbols, long max_steps) {
   ExpWriter(out, symbols, 1, max_steps).run(PRINT, this);
 }

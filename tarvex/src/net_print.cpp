@@ -17,11 +17,6 @@ void Net::print_exp(Exp* e) {
   print_exp(&out, e);
 }
 
-void Net::print_exp(PtyStream* out, Exp* e) {
-  print_key = take_a_key();
-  e->Iprint(out, symbols_);
-}
-
 void Net::print_exp(PtyStream* out, Exp* e, long max_steps) {
   print_key = take_a_key();
   e->Iprint(out, symbols_, max_steps);

@@ -151,10 +151,9 @@ class Exp {
   // deep expressions do not exhaust the C stack.
   void print(PtyStream* out, SymbolTable* symbols);
   void print_def(PtyStream* out, SymbolTable* symbols);
-  void Iprint(PtyStream* out, SymbolTable* symbols);
-  // Iprint cut with "..." after max_steps pieces and operands, for
-  // diagnostics that must stay short whatever the expression.
-  void Iprint(PtyStream* out, SymbolTable* symbols, long max_steps);
+  // With max_steps, cut with "..." after that many pieces and operands,
+  // for diagnostics that must stay short whatever the expression.
+  void Iprint(PtyStream* out, SymbolTable* symbols, long max_steps = 0);
   void Iprint_def(PtyStream* out, SymbolTable* symbols);
 
   // The fields, in the order of the node's layout. Public so that the

@@ -94,9 +94,8 @@ class Net {
   // Text writers. The forms without a stream write on a new standard-output
   // stream of width 80.
   void print_exp(Exp* e);
-  void print_exp(PtyStream* out, Exp* e);
-  // The same, cut with "..." after max_steps pieces and operands.
-  void print_exp(PtyStream* out, Exp* e, long max_steps);
+  // With max_steps, cut with "..." after that many pieces and operands.
+  void print_exp(PtyStream* out, Exp* e, long max_steps = 0);
   void print_exp_def(Exp* e);
   void print_exp_def(PtyStream* out, Exp* e);
   void print_orl();
