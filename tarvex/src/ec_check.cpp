@@ -1,12 +1,13 @@
 // The type and clock check of a program just read. The network infers a
-// node's type and clock from its first operand and lets every definition
-// take its variable's declaration, so a program that breaks the typing or
-// the clocking would be compiled or run with wrong values: it is refused
-// here, before any reader of the program sees it.
+// node's type from its first operand and its clock from its first operand
+// not made of constants alone, so a program that breaks the typing or the
+// clocking would be compiled or run with wrong values: it is refused here,
+// before any reader of the program sees it.
 //
 // The check keeps its results in a table of its own and never writes the
-// nodes' caches, so a well-typed program reaches the later stages exactly
-// as the reader built it.
+// nodes' caches. Once the program is accepted, a memory of constants alone
+// that stands on a slower clock is rebuilt over constants sampled on that
+// clock, so that its first instant is that clock's; nothing else changes.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,14 +21,16 @@ namespace {
 
 // What a node gives: a type (a tuple type for a procedure's results; null
 // for nil and bottom, which stand in a flow of any type) and a clock
-// symbol, or ANY_CLOCK for a constant.
+// symbol, or ANY_CLOCK for an expression made of constants alone, with
+// whether it holds a "->" or a "pre".
 struct Flow {
   EcType* type;
   int clock;
+  int memory = 0;
 };
 
-// A constant, and an operator over constants only, is present at every
-// reaction: it takes the clock of the flows it is combined with.
+// An expression made of constants alone is present at every instant: it
+// takes the clock of where it stands.
 int const ANY_CLOCK = -2;
 
 class ProgramCheck {
@@ -45,6 +48,7 @@ class ProgramCheck {
     for (IntIterator it(net_->local_list()); int x = it();) definition(x);
     int n = 0;
     for (IntIterator it(net_->assertion_list()); int a = it();) assertion(a, ++n);
+    sample_constant_memories();
   }
 
  private:
@@ -120,7 +124,7 @@ class ProgramCheck {
     for (int c = info->clock(); c != net_->base_clock();) {
       IdentInfo* clock = net_->get_ident_info(c);
       if (!clock) clock_error("undeclared clock " + quoted(c));
-      if (!clock->ec_ref()) clock_error(quoted(c) + " is not a flow");
+      if (!clock->ec_ref() || clock->ident_mode() == USR_CONST) clock_error(quoted(c) + " is not a flow");
       if (clock->type() != net_->bool_type())
         clock_error("a bool clock expected, " + quoted(c) + " of type " + type_text(clock->type()) +
                     " found");
@@ -138,18 +142,14 @@ class ProgramCheck {
     Exp* def = info->ec_def();
     if (!def) return;  // reported as undefined by the normal form
     where_ = "the definition of " + quoted(x);
-    root_ = def;
     Flow f = def->kind() == PROJ_n && info->tuple_linked()
                  ? tuple_member(def, IntList::length(info->tuple_linked()))
                  : check(def);
     if (f.type && f.type != info->type())
       type_error(type_text(info->type()) + " expected, " + type_text(f.type) + " found");
-    // A leaf is shared by every use of its name, and the definition takes
-    // its variable's clock: a leaf on another clock would move them all.
-    if (def->arity() == 0 && f.clock == ANY_CLOCK) f.clock = net_->base_clock();
-    if (f.clock != ANY_CLOCK && f.clock != info->clock() &&
-        (def->arity() == 0 || !is_faster(f.clock, info->clock())))
+    if (f.clock != ANY_CLOCK && f.clock != info->clock() && !is_faster(f.clock, info->clock()))
       clock_error(clock_text(info->clock()) + " expected, " + clock_text(f.clock) + " found");
+    if (f.clock == ANY_CLOCK && f.memory) defined_memories_.push_back(x);
   }
 
   // 1 when clock c2 is a clock of c1's, at any depth: a flow on c1 is
@@ -174,13 +174,12 @@ class ProgramCheck {
       type_error(std::to_string(nb_names) + " values expected, " + type_text(f.type) + " found");
     // The results' types were declared with the procedure, so the member's
     // named type exists.
-    return Flow{named_type(f.type->member(def->projection_order())), f.clock};
+    return Flow{named_type(f.type->member(def->projection_order())), f.clock, f.memory};
   }
 
   void assertion(int a, int n) {
     Exp* def = net_->get_ident_info(a)->ec_def();
     where_ = "assertion " + std::to_string(n);
-    root_ = nullptr;
     Flow f = check(def);
     if (f.type && f.type != net_->bool_type()) type_error("bool expected, " + type_text(f.type) + " found");
   }
@@ -218,6 +217,7 @@ class ProgramCheck {
         continue;
       }
       done_[e] = rule(e);
+      checked_.push_back(e);
       stack.pop_back();
     }
     return done_.at(root);
@@ -264,17 +264,16 @@ class ProgramCheck {
     return either(a, b);
   }
 
-  // The one clock of the operands, which is the clock of the result. The
-  // network gives an operator the clock of its first operand, so a constant
-  // there stands for the base clock once a flow joins it; only the root of
-  // a definition takes its clock from the declaration instead.
-  int same_clock(std::string const& what, std::vector<Exp*> const& ops, int is_root) {
-    int clock = flow(ops[0]).clock;
-    for (size_t i = 1; i < ops.size(); ++i) {
-      int other = flow(ops[i]).clock;
+  // The one clock of the operands that are not constants alone, which is
+  // the clock of the result; ANY_CLOCK when there is none.
+  int same_clock(std::string const& what, std::vector<Exp*> const& ops) {
+    int clock = ANY_CLOCK;
+    for (Exp* op : ops) {
+      int other = flow(op).clock;
       if (other == ANY_CLOCK || other == clock) continue;
-      if (clock == ANY_CLOCK) clock = is_root ? other : net_->base_clock();
-      if (other != clock)
+      if (clock == ANY_CLOCK)
+        clock = other;
+      else
         clock_error(what + " on one clock, " + clock_text(clock) + " and " + clock_text(other) + " found");
     }
     return clock;
@@ -282,13 +281,27 @@ class ProgramCheck {
 
   int same_clock(Exp* e) {
     return same_clock(operator_text(e) + " expects operands",
-                      std::vector<Exp*>(e->operands(), e->operands() + e->arity()), e == root_);
+                      std::vector<Exp*>(e->operands(), e->operands() + e->arity()));
   }
 
-  // A memory of constants still starts at the first reaction.
+  // Whether an operand of e, made of constants alone, holds a memory.
+  int holds_memory(Exp* e) const {
+    for (int i = 0; i < e->arity(); ++i)
+      if (flow(e->operand(i)).memory) return 1;
+    return 0;
+  }
+
   int on_base_if_any(int clock) const { return clock == ANY_CLOCK ? net_->base_clock() : clock; }
 
+  // The flow of e by the rule of its kind; an operator over constants alone
+  // holds a memory when one of its operands does.
   Flow rule(Exp* e) {
+    Flow f = kind_rule(e);
+    if (f.clock == ANY_CLOCK && !f.memory) f.memory = holds_memory(e);
+    return f;
+  }
+
+  Flow kind_rule(Exp* e) {
     ExpNature k = e->kind();
     switch (k) {
       case NOT_n:
@@ -327,7 +340,7 @@ class ProgramCheck {
       case NEQ_n:
       case ARROW_n: {
         EcType* t = operand_pair_type(e, 0);
-        if (k == ARROW_n) return Flow{t, on_base_if_any(same_clock(e))};
+        if (k == ARROW_n) return Flow{t, same_clock(e), 1};
         return Flow{net_->bool_type(), same_clock(e)};
       }
       case IF_n: {
@@ -341,7 +354,7 @@ class ProgramCheck {
       case PRE_n: {
         Flow a = flow(e->operand(0));
         expect_value(e, a);
-        return Flow{a.type, on_base_if_any(a.clock)};
+        return Flow{a.type, a.clock, 1};
       }
       case CURRENT_n: {
         Flow a = flow(e->operand(0));
@@ -354,7 +367,9 @@ class ProgramCheck {
         return when(e);
       case TUPLE_n:
         // The arguments of its call, which checks them.
-        return Flow{nullptr, flow(e->operand(0)).clock};
+        for (int i = 0; i < e->arity(); ++i)
+          if (flow(e->operand(i)).clock != ANY_CLOCK) return Flow{nullptr, flow(e->operand(i)).clock};
+        return Flow{nullptr, ANY_CLOCK};
       case CALL_n:
         return call(e);
       default:
@@ -368,6 +383,8 @@ class ProgramCheck {
     expect_value(e, a);
     Exp* c = e->operand(1);
     if (c->ident() == 0) Error("The clock operand of 'when' operator must be named\n");
+    IdentInfo* clock = net_->get_ident_info(c->ident());
+    if (clock && clock->ident_mode() == USR_CONST) clock_error(quoted(c->ident()) + " is not a flow");
     Flow cf = flow(c);
     if (cf.type && cf.type != net_->bool_type())
       type_error("'when' expects a bool clock, " + type_text(cf.type) + " found");
@@ -400,13 +417,90 @@ class ProgramCheck {
         type_error(name + " expects " + net_->symbol(c->tail()->head()) + " as argument " +
                    std::to_string(i + 1) + ", " + type_text(t) + " found");
     }
-    return Flow{info->outputs_type(), same_clock(name + " expects arguments", args, 0)};
+    int clock = same_clock(name + " expects arguments", args);
+    // An extern node is called at an instant: never a constant.
+    if (info->is_proc() && clock == ANY_CLOCK) return Flow{info->outputs_type(), net_->base_clock()};
+    return Flow{info->outputs_type(), clock};
   }
+
+  // ---------------------------------------------- memories of constants
+
+  // A memory of constants alone counts from the first instant of the clock
+  // where it stands: the operator on that clock that takes it, the "when"
+  // that samples it, the variable that it defines. The memory is rebuilt
+  // there over its constants sampled on that clock, which gives the
+  // network's inference that clock; the shared leaves stay where they are.
+  void sample_constant_memories() {
+    for (Exp* e : checked_) {
+      Flow f = done_.at(e);
+      int clock = f.clock;
+      int nb_operands = e->arity();
+      if (e->kind() == WHEN_n) {
+        clock = on_base_if_any(flow(e->operand(1)).clock);
+        nb_operands = 1;
+      } else if (e->kind() == CURRENT_n) {
+        continue;
+      }
+      if (clock == ANY_CLOCK || clock == net_->base_clock()) continue;
+      for (int i = 0; i < nb_operands; ++i) {
+        Flow op = flow(e->operand(i));
+        if (op.clock == ANY_CLOCK && op.memory) e->set_operand(i, sampled(e->operand(i), clock));
+      }
+    }
+    for (int x : defined_memories_) {
+      IdentInfo* info = net_->get_ident_info(x);
+      if (info->clock() != net_->base_clock()) info->ec_link(sampled(info->ec_def(), info->clock()));
+    }
+  }
+
+  // A copy of an expression made of constants alone, its leaves sampled on
+  // clock. Its operator nodes are its own, its leaves shared: the copy
+  // makes new nodes and moves none.
+  Exp* sampled(Exp* root, int clock) {
+    Exp* clock_leaf = net_->get_ident_info(clock)->ec_ref();
+    std::unordered_map<Exp*, Exp*> copies;
+    auto copy_of = [&](Exp* x) -> Exp* {
+      if (x->arity() > 0) return copies.at(x);
+      Exp*& when = sampled_leaves_[{x, clock}];
+      if (!when) when = net_->get_exp(WHEN_n, x, clock_leaf);
+      return when;
+    };
+    std::vector<std::pair<Exp*, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+      auto& [x, next] = stack.back();
+      if (x->arity() == 0 || copies.count(x)) {
+        stack.pop_back();
+        continue;
+      }
+      if (next < x->arity()) {
+        stack.emplace_back(x->operand(next++), 0);
+        continue;
+      }
+      std::vector<Exp*> ops(x->arity());
+      for (int i = 0; i < x->arity(); ++i) ops[i] = copy_of(x->operand(i));
+      Exp* copy = new Exp();
+      copy->set_kind(x->kind());
+      copy->set_operands(x->arity(), ops.data());
+      copy->set_special(x->special_info());
+      copies[x] = copy;
+      stack.pop_back();
+    }
+    return copy_of(root);
+  }
+
+
+  struct LeafOnClockHash {
+    size_t operator()(std::pair<Exp*, int> const& p) const {
+      return std::hash<Exp*>()(p.first) ^ (std::hash<int>()(p.second) << 1);
+    }
+  };
 
   Net* net_;
   std::string where_;
-  Exp* root_ = nullptr;  // the definition being checked
   std::unordered_map<Exp*, Flow> done_;
+  std::vector<Exp*> checked_;          // the operator nodes, operands first
+  std::vector<int> defined_memories_;  // variables defined by a memory of constants
+  std::unordered_map<std::pair<Exp*, int>, Exp*, LeafOnClockHash> sampled_leaves_;
 };
 
 }  // namespace

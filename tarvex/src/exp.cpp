@@ -41,6 +41,7 @@ void Exp::ExpInit() {
   arity_ = 0;
   operands_ = nullptr;
   special_ = 0;
+  constant_ = -1;
   icoefs_ = nullptr;
   iconst_ = 0;
   rcoefs_ = nullptr;

@@ -51,10 +51,12 @@ float IdentInfo::get_real_value() const {
   return value_.real_value;
 }
 
+// A definition keeps the clock of its own expression: its root may be a
+// leaf that every use of the name shares, and a faster flow is sampled by
+// the declaration where the variable is read.
 void IdentInfo::ec_link(Exp* e) {
   definition_ = e;
   e->set_type(type_);
-  e->set_clock(clock_);
 }
 
 void IdentInfo::ecref_link(Exp* e) {

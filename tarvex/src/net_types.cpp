@@ -89,37 +89,65 @@ EcType* Net::type(Exp* e) {
   return e->type_;
 }
 
+// The clock of an operator is that of its first operand not made of
+// constants alone: a constant is present at every instant, so it takes the
+// clock of the flows it meets instead of giving its own. An operator over
+// constants alone keeps its first operand's, the base clock.
 int Net::clock(Exp* e) {
   if (e->clock_ != -1) return e->clock_;
-  // Every rule but "when" depends on the first operand only: go down that
-  // chain, then settle it back up.
-  std::vector<Exp*> chain;
-  Exp* x = e;
-  int c = -1;
-  for (;;) {
+  std::vector<Exp*> stack{e};
+  while (!stack.empty()) {
+    Exp* x = stack.back();
     if (x->clock_ != -1) {
-      c = x->clock_;
-      break;
+      stack.pop_back();
+      continue;
     }
-    if (x->kind_ == WHEN_n) {
-      c = x->operands_[1]->ident_;
+    ExpNature k = x->kind_;
+    if (k == WHEN_n) {
+      int c = x->operands_[1]->ident_;
       if (c == 0) Error("The clock operand of 'when' operator must be named\n");
       x->clock_ = c;
-      break;
+      x->constant_ = 0;
+      stack.pop_back();
+      continue;
     }
-    if (x->arity_ == 0) IError("file net_types:\nNet::clock '%s' is not implemented\n", nodekey(x->kind_));
-    chain.push_back(x);
-    x = x->operands_[0];
-  }
-  for (size_t i = chain.size(); i-- > 0;) {
-    Exp* y = chain[i];
-    if (y->kind_ == CURRENT_n) {
+    if (x->arity_ == 0) IError("file net_types:\nNet::clock '%s' is not implemented\n", nodekey(k));
+    // "current" needs its operand only, the others every operand.
+    int needed = k == CURRENT_n ? 1 : x->arity_;
+    int pending = 0;
+    for (int i = 0; i < needed; ++i) {
+      if (x->operands_[i]->clock_ == -1) {
+        stack.push_back(x->operands_[i]);
+        pending = 1;
+      }
+    }
+    if (pending) continue;
+    stack.pop_back();
+    if (k == CURRENT_n) {
       // The clock of the clock.
+      int c = x->operands_[0]->clock_;
       IdentInfo* info = get_ident_info(c);
       if (!info) Error("Net::clock : undeclared clock '%s'\n", symbol(c));
-      c = info->clock();
+      x->clock_ = info->clock();
+      x->constant_ = 0;
+      continue;
     }
-    y->clock_ = c;
+    int c = -1;
+    for (int i = 0; i < x->arity_ && c == -1; ++i)
+      if (!is_constant(x->operands_[i])) c = x->operands_[i]->clock_;
+    int constant = c == -1;
+    if (k == CALL_n) {
+      FuncInfo* f = get_func_info(x->special_);
+      if (f && f->is_proc()) constant = 0;
+    }
+    x->clock_ = c == -1 ? x->operands_[0]->clock_ : c;
+    x->constant_ = static_cast<signed char>(constant);
   }
   return e->clock_;
+}
+
+int Net::is_constant(Exp* e) {
+  if (e->arity_ == 0) return e->kind_ == CONST_n && e->clock_ == base_clock_;
+  clock(e);
+  return e->constant_ == 1;
 }

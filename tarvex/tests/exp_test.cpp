@@ -161,7 +161,7 @@ TEST(Declarations, ModesAndRecords) {
   e.set_type(net.real_type());
   x.ec_link(&e);
   EXPECT_EQ(e.type(), net.int_type());
-  EXPECT_EQ(e.clock(), c);
+  EXPECT_EQ(e.clock(), -1);  // a definition keeps its own clock
   EXPECT_EXIT(x.get_int_value(), ::testing::ExitedWithCode(1),
               "Ident::get_int_value: invalid call on ident '9' \\(mode 'OUTPUT'\\)");
   EXPECT_EXIT(x.get_real_value(), ::testing::ExitedWithCode(1),

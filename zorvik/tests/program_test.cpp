@@ -211,9 +211,10 @@ tel
 // the step is committed.
 TEST(Programs, NilClockOfAMemoryEndsTheProcessAtTheEndOfTheStep) {
   TestZorvik* z = load(R"(
-const k: bool;
-node p(x: int) returns (y: int);
+node p(b: bool; x: int) returns (y: int);
+var k: bool;
 let
+  k = pre b;
   y = current(pre(x when k));
 tel
 )");

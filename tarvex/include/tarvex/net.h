@@ -50,9 +50,13 @@ class Net {
   Exp* get_exp(ExpNature k, ExpList* l);
   Exp* get_exp(ExpNature k, Exp* a, int special);
 
-  // Inference, cached in the nodes. Both iterate over the operand chains.
+  // Inference, cached in the nodes. Both iterate over the operands.
   EcType* type(Exp* e);
   int clock(Exp* e);
+  // Made of constants alone: a constant leaf on the base clock, or an
+  // operator other than "when" and "current" whose operands all are; a
+  // call of an extern node never is.
+  int is_constant(Exp* e);
 
   EcType* bool_type() const { return bool_type_; }
   EcType* int_type() const { return int_type_; }
