@@ -1,4 +1,4 @@
--- Forms the check accepts: constants on any clock, after the first operand
+-- Forms the check accepts: constants on any clock, as any operand
 -- and as a whole definition; current of a base flow; when true; an output
 -- on a slower clock than its equation; enumerations compared and chosen.
 type t = (red, green);
