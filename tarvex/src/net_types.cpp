@@ -75,7 +75,9 @@ EcType* Net::type(Exp* e) {
       }
       result = define_type(names.data(), x->arity_);
     } else if (k == PROJ_n) {
-      result = define_type(x->operands_[0]->type_->member(x->special_));
+      // The one result of a procedure is read as its first member.
+      EcType* t = x->operands_[0]->type_;
+      result = t->is_tuple() || x->special_ != 1 ? define_type(t->member(x->special_)) : t;
     } else if (k == RCL_n) {
       result = real_type_;
     } else if (k == ICL_n) {

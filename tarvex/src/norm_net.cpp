@@ -19,6 +19,7 @@ NormNet::NormNet(SymbolTable* symbols, MinimizeMode mode, int bool_opt)
       nb_norm_exps_(0),
       bool_opt_(bool_opt),
       refuse_cycles_(0),
+      project_single_results_(0),
       nb_requests_(0),
       clock_key_(take_a_key()),
       impl_key_(take_a_key()),
@@ -158,6 +159,11 @@ int needed_operands(Exp* e) {
   return e->arity();
 }
 
+bool is_single_result_proc(Net* net, int function) {
+  FuncInfo* f = net->get_func_info(function);
+  return f && f->is_proc() && f->outputs_type() && !f->outputs_type()->is_tuple();
+}
+
 }  // namespace
 
 // Iterative post-order, so that a long chain of operators in one equation
@@ -254,7 +260,10 @@ Exp* NormNet::computeXimpl(Exp* e) {
       int clk = clock(e);
       Xclock(clk);
       Exp* a = Ximpl(e->operand(0));
-      return get_norm_exp(CALL_n, a, e->function_ident(), clk);
+      Exp* call = get_norm_exp(CALL_n, a, e->function_ident(), clk);
+      if (project_single_results_ && is_single_result_proc(this, e->function_ident()))
+        return get_norm_exp(PROJ_n, call, 1, clk);
+      return call;
     }
     default: {
       int clk = clock(e);

@@ -95,6 +95,28 @@ TEST(Minimize, ModeThreeMakesOneClassPerNormalExpression) {
   EXPECT_EQ(1, merged->nb_classes());
 }
 
+// A compiler's option: the call of a procedure with one result is read
+// through its first projection, of the result's type; each call stays a
+// call of its own. Other readers keep the call itself.
+TEST(Minimize, OneResultProcedureReadThroughItsProjection) {
+  char const* text =
+      "extern node p(a: int) returns (o: int);\n"
+      "node n(a: int) returns (x: int; y: int);\n"
+      "let x = p(a); y = p(a); tel\n";
+  NormNet* net = read(text);
+  net->project_single_results();
+  net->build();
+  Exp* x = net->norm(sym(net, "x"));
+  ASSERT_EQ(PROJ_n, x->kind());
+  EXPECT_EQ(1, x->projection_order());
+  EXPECT_EQ(CALL_n, x->operand(0)->kind());
+  EXPECT_EQ(net->int_type(), net->type(x));
+  EXPECT_NE(x->operand(0), net->norm(sym(net, "y"))->operand(0));
+  NormNet* plain = read(text);
+  plain->build();
+  EXPECT_EQ(CALL_n, plain->norm(sym(plain, "x"))->kind());
+}
+
 // Deterministic programs whose refinement takes many passes: chains through
 // pre and arithmetic, with pieces that are bisimilar only through cycles.
 std::string generated(unsigned seed, int n) {

@@ -58,6 +58,7 @@ void compile(brannickArgs* options, SymbolTable* table)
 {
     NormNet* net = new NormNet(table, static_cast<MinimizeMode>(options->minimize_mode()), 0);
     net->refuse_instantaneous_cycles();
+    net->project_single_results();
     if (EcParse(net, table, options->infname()) != 0)
         Error("Syntax errors compilation aborted");
     // Without a node there is no module to write (its file would be ".oc").

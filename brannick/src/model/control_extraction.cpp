@@ -63,10 +63,15 @@ int Model::is_comp(Exp* e) {
   }
 }
 
+static int is_procedure_call(Net* net, Exp* e);
+
 int Model::is_cond(Exp* e) {
   if (!is_bool(e)) return 0;
   ExpNature k = e->kind();
-  return (k == INPUT_n || k == CALL_n || k == PROJ_n || is_comp(e)) ? 1 : 0;
+  // A procedure is called by an action of its own: what is tested is its
+  // result, through the projection that reads it.
+  if (k == CALL_n) return is_procedure_call(net_, e) ? 0 : 1;
+  return (k == INPUT_n || k == PROJ_n || is_comp(e)) ? 1 : 0;
 }
 
 int Model::is_bool_local(Exp* e) { return (e->get_int_info(local_key_) != 0 && is_bool(e)) ? 1 : 0; }

@@ -36,6 +36,7 @@ void debug_run(brannickArgs* options) {
   }
   NormNet* net = new NormNet(table, static_cast<MinimizeMode>(options->minimize_mode()), 0);
   net->refuse_instantaneous_cycles();
+  net->project_single_results();
   if (EcParse(net, table, file) != 0) Error("Syntax errors compilation aborted");
   if (net->name() == 0) Error("no node in '%s'", file);
   switch (mode) {

@@ -139,6 +139,7 @@ class Automaton:
         self.constants = {}   # user constant index -> name
         self.functions = {}   # function index -> name
         self.procedures = {}  # procedure index -> name
+        self.user_procs = {}  # action -> index of the user procedure it calls
         # Version 5 omits the empty sections, version 2 writes every one.
         while True:
             word = r.take()[1]
@@ -278,6 +279,8 @@ class Automaton:
                 targets.append(r.number())
             r.take(")")
             args = r.arguments()
+            if kind != "predef":
+                self.user_procs[a] = int(proc)
             if kind == "predef" or int(proc) < len(self.types):
                 # A type's assignment procedure: $k, or a user type's bare index.
                 if len(targets) != 1 or len(args) != 1:
@@ -326,7 +329,32 @@ class Automaton:
                 n += self._count_gotos(item[2]) + self._count_gotos(item[3])
         return n
 
-    # A static check: no test reads a variable before it has a value.
+    # Static checks: every call names a declared procedure or function, and
+    # no test reads a variable before it has a value.
+
+    def undeclared_calls(self):
+        """The (action, "procedure" or "function", index) triples of the
+        calls of user procedures and functions that the header does not
+        declare."""
+        found = set()
+
+        def functions_of(e, a):
+            if e[0] == "ucall" and e[1] not in self.functions:
+                found.add((a, "function", e[1]))
+            if e[0] in ("call", "ucall"):
+                for arg in e[2]:
+                    functions_of(arg, a)
+
+        for a, p in self.user_procs.items():
+            if p not in self.procedures:
+                found.add((a, "procedure", p))
+        for a, act in self.actions.items():
+            values = [act[2]] if act[0] == "assign" else act[3] if act[0] == "proc" else \
+                [act[1]] if act[0] == "if" else []
+            for e in values:
+                functions_of(e, a)
+        return sorted(found)
+
 
     def unassigned_tests(self, limit=4096):
         """The (state, action, variable) triples of the tests that some path
@@ -586,9 +614,10 @@ def main(argv):
     ocsim.py --zorvik FILE.oc: the same reactions, but each line holds the
     input values in signal order and the outputs are printed as "zorvik -r"
     prints them, one value a line.
-    ocsim.py --check FILE.oc: prints every test that reads a variable before
-    it has a value (see Automaton.unassigned_tests) and exits with 1 if
-    there is one."""
+    ocsim.py --check FILE.oc: prints every call of an undeclared procedure
+    or function and every test that reads a variable before it has a value
+    (see Automaton.undeclared_calls and Automaton.unassigned_tests) and
+    exits with 1 if there is one."""
     import sys
     args = argv[1:]
     mode = args.pop(0) if args and args[0] in ("--check", "--zorvik") else None
@@ -597,10 +626,13 @@ def main(argv):
         return 2
     aut = load(args[0])
     if mode == "--check":
+        undeclared = aut.undeclared_calls()
+        for action, what, index in undeclared:
+            print("action %d calls the undeclared %s %d" % (action, what, index))
         early = aut.unassigned_tests()
         for state, action, var in early:
             print("state %d: action %d tests variable %d before it has a value" % (state, action, var))
-        return 1 if early else 0
+        return 1 if undeclared or early else 0
     aut.reset()
     inputs = [s[1] for _, s in sorted(aut.signals.items()) if s[0] == "input"]
     outputs = [s[1] for _, s in sorted(aut.signals.items()) if s[0] == "output"]

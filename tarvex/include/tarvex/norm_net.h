@@ -26,6 +26,10 @@ class NormNet : public Net {
   // Makes build() stop, once normalised, on a variable that depends on
   // itself within one reaction (a compiler has no order to compute it in).
   void refuse_instantaneous_cycles() { refuse_cycles_ = 1; }
+  // Makes a call of a procedure with one result read through its first
+  // projection, as a tuple equation's members are: a compiler then gives
+  // the call an action of its own and its readers the variable it writes.
+  void project_single_results() { project_single_results_ = 1; }
   // After normalise(): a variable on such a cycle (the first one met from
   // the outputs, locals and assertions in order), 0 when there is none.
   int instantaneous_cycle();
@@ -112,6 +116,7 @@ class NormNet : public Net {
   int nb_norm_exps_;
   int bool_opt_;
   int refuse_cycles_;
+  int project_single_results_;
   int nb_requests_;
   int clock_key_;
   int impl_key_;
