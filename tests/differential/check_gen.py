@@ -2,7 +2,9 @@
 """Checks the random program generator against the ec reader: every
 generated program must read without error (tarvex_ec -orl), and the type
 and clock that the network infers for each definition must be the declared
-ones (tarvex_ec -types), which is what well-typed and well-clocked mean.
+ones (tarvex_ec -types), which is what well-typed and well-clocked mean. A
+definition made of constants alone without a memory stays on the base
+clock, wherever it stands.
 
   check_gen.py TARVEX_EC [--seed N] [--count K]
 """
@@ -16,6 +18,20 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_ec  # noqa: E402
+
+
+# The words of a definition of constants alone without a memory.
+CONSTANT_WORDS = {"true", "false", "not", "and", "or", "xor", "nor", "if", "then", "else",
+                  "mod", "div", "int", "real"}
+
+
+def wanted_clock(v):
+    """Only a constant with an arrow or a "pre" is rebuilt on the clock where
+    it stands; any other stays on the base clock."""
+    words = set(re.findall(r"[A-Za-z_]\w*", v.definition))
+    if v.clock is None or (words <= CONSTANT_WORDS and "->" not in v.definition):
+        return "true"
+    return v.clock.name
 
 
 def check(driver, program, path):
@@ -34,7 +50,7 @@ def check(driver, program, path):
         if m:
             inferred[m.group(1)] = (m.group(2), m.group(3))
     for v in program.order:
-        want = (v.typ, v.clock.name if v.clock else "true")
+        want = (v.typ, wanted_clock(v))
         got = inferred.get(v.name)
         if got != want:
             problems.append("%s: declared %s on %s, inferred %s" % (v.name, want[0], want[1], got))
@@ -50,9 +66,7 @@ def main():
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="check_gen-") as tmp:
         for seed in range(args.seed, args.seed + args.count):
-            # The differential run's mix: half of the programs use the
-            # conversions, two thirds may have late clocks.
-            program = gen_ec.Program(seed, conversions=seed % 2 == 0, late_clocks=seed % 3 != 0)
+            program = gen_ec.Program(seed, **gen_ec.driver_options(seed))
             path = os.path.join(tmp, "p%d.ec" % seed)
             with open(path, "w") as f:
                 f.write(program.ec_text())

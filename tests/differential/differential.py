@@ -2,8 +2,8 @@
 """The interpreter and the compiled automata agree on random programs.
 
 For each generated program (gen_ec.py: half of them with conversions, two
-thirds with local clocks that may be false at their first instant) and its
-random input sequence,
+thirds with local clocks that may be false at their first instant, two
+fifths with bare constants on slower clocks) and its random input sequence,
 "zorvik -r" reads the RIF text and prints the outputs of every reaction;
 brannick compiles the program with "-data", "-data2" and "-demand", each in
 oc version 5 and version 2 and with "-double", and the test oc simulator of
@@ -143,7 +143,7 @@ def run_automaton(aut, steps, program):
 
 def check_program(args, seed, workdir):
     """Returns (automata compared, reactions compared, problems)."""
-    program = gen_ec.Program(seed, conversions=seed % 2 == 0, late_clocks=seed % 3 != 0)
+    program = gen_ec.Program(seed, **gen_ec.driver_options(seed))
     ec_path = os.path.join(workdir, "p%d.ec" % seed)
     with open(ec_path, "w") as f:
         f.write(program.ec_text())

@@ -9,6 +9,13 @@ compiler and the interpreter support: not and or xor => = <> < <= > >=
 the right of a "->", so never read at a first instant), "when" and
 "current" on the declared clocks, and, with conversions on, int and real.
 With late clocks on, some local clocks are false at their first instant.
+With constant clocks on, constants stand bare on slower clocks, where
+they take the clock of the flow they meet: first in operators whose other
+operand is on the slower clock ("7 * (x when c)", "(0 -> pre 1) + (x when
+c)"), as divisors, as conditions, as the operand of a "when" ("(true ->
+false) when d" with d on a clock), and as whole definitions of flows on a
+clock ("l = 0 -> 1"); an arrow or a "pre" in such a constant counts from
+the first instant of the clock where it stands.
 
 What keeps the two sides comparable:
 - every clock is true at the first step (and at the first step after a
@@ -29,11 +36,13 @@ What keeps the two sides comparable:
   definitions are clamped, so the arithmetic stays exact in doubles and in
   single-precision literals;
 - assertions only constrain inputs (ranges, exclusions, implications), and
-  the inputs generated always satisfy them.
+  the inputs generated always satisfy them;
+- no bare constant stands under a "current": an operand made of
+  constants alone there would have no clock to take.
 
 Usage:
   gen_ec.py [--seed N] [--count K] [--steps S] [--conversions]
-            [--late-clocks] [--resets] [--out DIR]
+            [--late-clocks] [--const-clocks] [--resets] [--out DIR]
 writes DIR/p<N>.ec and DIR/p<N>.rif for K programs from seed N (default:
 one program on the standard output, then its RIF after a line "----").
 As a module: Program(seed, ...) with .ec_text(), .rif_text(steps) and the
@@ -52,6 +61,14 @@ INT_EXPR_LIMIT = 1000000    # an operand beyond this is shrunk first
 REAL_INPUT_BOUND = 100.0
 REAL_CLAMP = 10000.0        # every real definition is clamped to this
 REAL_EXPR_LIMIT = 1.0e9
+
+
+def driver_options(seed):
+    """The options of the differential run's mix for a seed: half of the
+    programs with conversions, two thirds with late clocks, two fifths with
+    constant clocks, in every combination."""
+    return dict(conversions=seed % 2 == 0, late_clocks=seed % 3 != 0,
+                const_clocks=seed % 5 < 2)
 
 
 class Var:
@@ -104,11 +121,15 @@ def fmt_real(x):
 
 class Program:
     def __init__(self, seed, conversions=False, max_depth=4, name=None, only_bool=False,
-                 late_clocks=False):
+                 late_clocks=False, const_clocks=False):
         self.rng = random.Random(seed)
         self.seed = seed
         self.conversions = conversions
         self.late_clocks = late_clocks
+        # Every draw for a bare constant is behind this flag: the programs
+        # without it stay those of earlier runs.
+        self.const_clocks = const_clocks
+        self.in_current = 0
         # Every flow boolean and every output on the base clock: programs
         # that the circuit translators write whole. The random draws stay
         # those of the general programs.
@@ -199,7 +220,11 @@ class Program:
 
     def _definition(self, v, visible):
         self.visible = visible
-        text, bound = self._expr(v.typ, v.clock, 0, False)
+        if self._bare(v.clock, 0.15):
+            # A flow on a clock defined by a constant alone.
+            text, bound = self._const_expr(v.typ, 0)
+        else:
+            text, bound = self._expr(v.typ, v.clock, 0, False)
         if v.typ == "int" and bound > INT_VAR_BOUND:
             text = "((%s) mod %d)" % (text, INT_SHRINK_MOD)
         if v.typ == "real" and bound > REAL_CLAMP:
@@ -214,7 +239,8 @@ class Program:
         self.visible = visible
         rest, _ = self._expr("bool", v.clock, 1, True)
         late = any(c.ticked for c in self.clocks if c.var is v)
-        return "%s -> (%s)" % (self._const("bool", v.clock, not late), rest)
+        first = self._const("bool", None if self._bare(v.clock, 0.5) else v.clock, not late)
+        return "%s -> (%s)" % (first, rest)
 
     def _const(self, typ, clock, value=None):
         if value is None:
@@ -229,6 +255,56 @@ class Program:
         for c in chain(clock):
             text = "(%s when %s)" % (text, c.name)
         return text
+
+    def _bare(self, clock, chance):
+        """Whether a constant stands bare here on a slower clock."""
+        return (self.const_clocks and clock is not None and not self.in_current
+                and self.rng.random() < chance)
+
+    def _const_expr(self, typ, depth, in_arrow=False):
+        """An expression of constants alone on the base clock, with arrows
+        and a "pre" on the right of each: (text, bound)."""
+        r = self.rng
+        if depth >= 2 or r.random() < 0.3 + 0.2 * depth:
+            value = self._random_const(typ)
+            text = self._const(typ, None, value)
+            if in_arrow and r.random() < 0.4:
+                text = "pre(%s)" % text
+            return text, abs(value) if typ != "bool" else 1
+        kind = r.choice(["arrow", "arrow", "op", "if"])
+        if kind == "arrow":
+            a, ba = self._const_expr(typ, depth + 1, in_arrow)
+            b, bb = self._const_expr(typ, depth + 1, True)
+            return "(%s -> %s)" % (a, b), max(ba, bb)
+        if kind == "if":
+            c, _ = self._const_expr("bool", depth + 1, in_arrow)
+            a, ba = self._const_expr(typ, depth + 1, in_arrow)
+            b, bb = self._const_expr(typ, depth + 1, in_arrow)
+            return "(if %s then %s else %s)" % (c, a, b), max(ba, bb)
+        if typ == "bool":
+            op = r.choice(["not", "and", "or", "cmp"])
+            if op == "not":
+                return "(not %s)" % self._const_expr("bool", depth + 1, in_arrow)[0], 1
+            if op == "cmp":
+                a, _ = self._const_expr("int", depth + 1, in_arrow)
+                b, _ = self._const_expr("int", depth + 1, in_arrow)
+                return "(%s %s %s)" % (a, r.choice(["<", "=", ">="]), b), 1
+            a, _ = self._const_expr("bool", depth + 1, in_arrow)
+            b, _ = self._const_expr("bool", depth + 1, in_arrow)
+            return "(%s %s %s)" % (a, op, b), 1
+        op = r.choice(["+", "-", "neg"])
+        a, ba = self._const_expr(typ, depth + 1, in_arrow)
+        if op == "neg":
+            return "(- %s)" % a, ba
+        b, bb = self._const_expr(typ, depth + 1, in_arrow)
+        return "(%s %s %s)" % (a, op, b), ba + bb
+
+    def _first(self, typ, clock, depth, in_arrow):
+        """The first operand of an operator: now and then, with constant
+        clocks, a constant that takes its clock from the operands after it."""
+        if self._bare(clock, 0.3):
+            return self._const_expr(typ, 0, in_arrow)
+        return self._expr(typ, clock, depth + 1, in_arrow)
 
     def _vars(self, typ, clock, memory):
         pool = self.visible if not memory else self.inputs + self.order
@@ -251,6 +327,8 @@ class Program:
             v = r.choice(self._vars(typ, clock, True))
             return "pre(%s)" % v.name, v.bound()
         value = self._random_const(typ)
+        if self._bare(clock, 0.4):
+            return self._const(typ, None, value), abs(value) if typ != "bool" else 1
         return self._const(typ, clock, value), abs(value) if typ != "bool" else 1
 
     def _random_const(self, typ):
@@ -278,27 +356,32 @@ class Program:
             choices.append("conv")
         kind = r.choice(choices)
         if kind == "if":
-            c, _ = self._expr("bool", clock, depth + 1, in_arrow)
+            c, _ = self._first("bool", clock, depth, in_arrow)
             a, ba = self._expr(typ, clock, depth + 1, in_arrow)
             b, bb = self._expr(typ, clock, depth + 1, in_arrow)
             # The condition comes first: it gives the node its clock.
             return "(if %s then %s else %s)" % (c, a, b), max(ba, bb)
         if kind == "arrow":
-            a, ba = self._expr(typ, clock, depth + 1, in_arrow)
+            a, ba = self._first(typ, clock, depth, in_arrow)
             b, bb = self._expr(typ, clock, depth + 1, True)
             return "(%s -> %s)" % (a, b), max(ba, bb)
         if kind == "current":
             # Under "current" a "pre" needs an arrow of its own clock: the
             # nil of its first instant would be held until the clock ticks.
             sub = r.choice(subs)
+            self.in_current += 1
             a, ba = self._expr(typ, sub, depth + 1, False)
+            self.in_current -= 1
             if sub.ticked is None:
                 return "(current (%s))" % a, ba
             # Before a late clock ticks, "current" holds nil.
             b, bb = self._expr(typ, clock, depth + 1, in_arrow)
             return "(if %s then (current (%s)) else %s)" % (sub.ticked.name, a, b), max(ba, bb)
         if kind == "when":
-            a, ba = self._expr(typ, clock.parent, depth + 1, in_arrow)
+            if self._bare(clock.parent, 0.3):
+                a, ba = self._const_expr(typ, 0, in_arrow)
+            else:
+                a, ba = self._expr(typ, clock.parent, depth + 1, in_arrow)
             return "(%s when %s)" % (a, clock.name), ba
         if kind == "conv":
             if typ == "real":
@@ -319,7 +402,7 @@ class Program:
         if op == "not":
             return "(not %s)" % sub("bool"), 1
         if op in ("and", "or", "xor", "=>"):
-            return "(%s %s %s)" % (sub("bool"), op, sub("bool")), 1
+            return "(%s %s %s)" % (self._first("bool", clock, depth, in_arrow)[0], op, sub("bool")), 1
         if self.only_bool and op == "cmp":
             op = "eq"
         if op == "eq":
@@ -336,10 +419,8 @@ class Program:
         return "%s(%s)" % (op, ", ".join(sub("bool") for _ in range(n))), 1
 
     def _operand(self, typ, clock, depth, in_arrow):
-        """A first operand that is no bare literal: the first operand gives
-        an operator node its clock, and a literal lives on the base clock."""
-        text, _ = self._expr(typ, clock, depth + 1, in_arrow)
-        return text
+        """The first operand of a comparison."""
+        return self._first(typ, clock, depth, in_arrow)[0]
 
     def _shrink(self, text, bound, typ, clock):
         if typ == "int" and bound > INT_EXPR_LIMIT:
@@ -352,7 +433,7 @@ class Program:
         if typ == "int":
             ops += ["div", "mod"]
         op = r.choice(ops)
-        a, ba = self._expr(typ, clock, depth + 1, in_arrow)
+        a, ba = self._first(typ, clock, depth, in_arrow)
         a, ba = self._shrink(a, ba, typ, clock)
         if op == "neg":
             return "(- %s)" % a, ba
@@ -361,7 +442,7 @@ class Program:
                 k = r.randint(1, 9)
             else:
                 k = r.choice([0.5, 2.0, 4.0, 1.0, 0.25])
-            d = self._const(typ, clock, k)
+            d = self._const(typ, None if self._bare(clock, 0.4) else clock, k)
             if op == "mod":
                 return "(%s mod %s)" % (a, d), k - 1
             return "(%s %s %s)" % (a, op, d), ba / k if typ == "real" else ba
@@ -532,13 +613,15 @@ def main():
     ap.add_argument("--steps", type=int, default=20)
     ap.add_argument("--conversions", action="store_true")
     ap.add_argument("--late-clocks", action="store_true")
+    ap.add_argument("--const-clocks", action="store_true")
     ap.add_argument("--resets", action="store_true")
     ap.add_argument("--out")
     args = ap.parse_args()
     if args.out:
         os.makedirs(args.out, exist_ok=True)
     for seed in range(args.seed, args.seed + args.count):
-        p = Program(seed, conversions=args.conversions, late_clocks=args.late_clocks)
+        p = Program(seed, conversions=args.conversions, late_clocks=args.late_clocks,
+                    const_clocks=args.const_clocks)
         if args.out:
             with open(os.path.join(args.out, "p%d.ec" % seed), "w") as f:
                 f.write(p.ec_text())
