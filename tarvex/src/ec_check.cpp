@@ -149,7 +149,7 @@ class ProgramCheck {
       type_error(type_text(info->type()) + " expected, " + type_text(f.type) + " found");
     if (f.clock != ANY_CLOCK && f.clock != info->clock() && !is_faster(f.clock, info->clock()))
       clock_error(clock_text(info->clock()) + " expected, " + clock_text(f.clock) + " found");
-    if (f.clock == ANY_CLOCK && f.memory) defined_memories_.push_back(x);
+    if (f.clock == ANY_CLOCK) defined_constants_.push_back(x);
   }
 
   // 1 when clock c2 is a clock of c1's, at any depth: a flow on c1 is
@@ -447,10 +447,23 @@ class ProgramCheck {
         if (op.clock == ANY_CLOCK && op.memory) e->set_operand(i, sampled(e->operand(i), clock));
       }
     }
-    for (int x : defined_memories_) {
+    // A definition of constants alone takes its variable's clock. Without a
+    // memory its values are the same on any clock, so only its root, a node
+    // of its own, moves; a leaf is shared by every use of its name and stays.
+    for (int x : defined_constants_) {
       IdentInfo* info = net_->get_ident_info(x);
-      if (info->clock() != net_->base_clock()) info->ec_link(sampled(info->ec_def(), info->clock()));
+      Exp* def = info->ec_def();
+      if (info->clock() == net_->base_clock() || def->arity() == 0) continue;
+      if (constant_flow(def).memory)
+        info->ec_link(sampled(def, info->clock()));
+      else
+        def->set_clock(info->clock());
     }
+  }
+
+  // The flow of a definition's root; a tuple member's is its call's.
+  Flow constant_flow(Exp* def) const {
+    return done_.count(def) ? done_.at(def) : done_.at(def->operand(0));
   }
 
   // A copy of an expression made of constants alone, its leaves sampled on
@@ -499,7 +512,7 @@ class ProgramCheck {
   std::string where_;
   std::unordered_map<Exp*, Flow> done_;
   std::vector<Exp*> checked_;          // the operator nodes, operands first
-  std::vector<int> defined_memories_;  // variables defined by a memory of constants
+  std::vector<int> defined_constants_;  // variables defined by constants alone
   std::unordered_map<std::pair<Exp*, int>, Exp*, LeafOnClockHash> sampled_leaves_;
 };
 

@@ -3,8 +3,8 @@
 generated program must read without error (tarvex_ec -orl), and the type
 and clock that the network infers for each definition must be the declared
 ones (tarvex_ec -types), which is what well-typed and well-clocked mean. A
-definition made of constants alone without a memory stays on the base
-clock, wherever it stands.
+definition that is one constant stays on the base clock, wherever it
+stands: its leaf is shared by every use of the constant.
 
   check_gen.py TARVEX_EC [--seed N] [--count K]
 """
@@ -20,16 +20,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_ec  # noqa: E402
 
 
-# The words of a definition of constants alone without a memory.
-CONSTANT_WORDS = {"true", "false", "not", "and", "or", "xor", "nor", "if", "then", "else",
-                  "mod", "div", "int", "real"}
-
-
 def wanted_clock(v):
-    """Only a constant with an arrow or a "pre" is rebuilt on the clock where
-    it stands; any other stays on the base clock."""
-    words = set(re.findall(r"[A-Za-z_]\w*", v.definition))
-    if v.clock is None or (words <= CONSTANT_WORDS and "->" not in v.definition):
+    if v.clock is None or re.fullmatch(r"\(*(true|false|[\d.]+)\)*", v.definition.strip()):
         return "true"
     return v.clock.name
 
