@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kettar/errors.h"
 #include "kettar/output_file.h"
 #include "kettar/pty_stream.h"
+#include "kettar/stack_room.h"
 #include "octools/wendrak_refine.h"
 
 Wendrak* CURRENT_WENDRAK = nullptr;
@@ -221,6 +223,7 @@ int read_code_int(const char*& cursor) {
 }
 
 int Wendrak::seq_code(int x, int y) {
+  check_stack_room();
   if (x == 0) return y;
   const char* text = (*node_codes)[x];
   if (text[0] == ';') {
@@ -234,6 +237,7 @@ int Wendrak::seq_code(int x, int y) {
 }
 
 int Wendrak::class_code(OcDag* node) {
+  check_stack_room();
   if (node == nullptr) return 0;
   if (node->stamp == step) return node->code;
   int result = 0;
@@ -359,41 +363,66 @@ int Wendrak::class_code_text(int k) const {
   return read_code_int(text);
 }
 
-int Wendrak::print_dag_code(PtyStream* stream, int code) {
-  if (code == 0) return 0;
-  const char* text = (*node_codes)[code];
-  const char* cursor = text + 1;
-  switch (text[0]) {
-    case ';': {
-      int x = read_code_int(cursor);
-      ++cursor;
-      int y = read_code_int(cursor);
-      int count = print_dag_code(stream, x);
-      return count + print_dag_code(stream, y);
+// An explicit stack in place of recursion: a state's code nests as deep as
+// the state has actions. Each piece is a code still to write or, when its
+// code is 0, a closing text.
+int Wendrak::print_dag_code(PtyStream* stream, int code, bool renumber) {
+  struct Piece {
+    int code;
+    const char* text;
+  };
+  std::vector<Piece> todo{{code, nullptr}};
+  int count = 0;
+  while (!todo.empty()) {
+    Piece piece = todo.back();
+    todo.pop_back();
+    if (piece.text != nullptr) {
+      stream->put("%s", piece.text);
+      continue;
     }
-    case '=':
-      stream->put(" %s", cursor);
-      return 1;
-    case '>':
-      stream->put(format == 1 ? " 0 %s" : " <%s>", cursor);
-      return 1;
-    case '?': {
-      int t = read_code_int(cursor);
-      ++cursor;
-      int h = read_code_int(cursor);
-      ++cursor;
-      int l = read_code_int(cursor);
-      stream->put(" %d (", t);
-      int count = 1 + print_dag_code(stream, h);
-      stream->put(")(");
-      count += print_dag_code(stream, l);
-      stream->put(")");
-      return count;
+    if (piece.code == 0) continue;
+    const char* text = (*node_codes)[piece.code];
+    const char* cursor = text + 1;
+    switch (text[0]) {
+      case ';': {
+        int x = read_code_int(cursor);
+        ++cursor;
+        int y = read_code_int(cursor);
+        todo.push_back({y, nullptr});
+        todo.push_back({x, nullptr});
+        break;
+      }
+      case '=':
+        stream->put(" %s", cursor);
+        ++count;
+        break;
+      case '>':
+        if (renumber)
+          stream->put(" 0 %d", number_class(read_code_int(cursor)));
+        else
+          stream->put(format == 1 ? " 0 %s" : " <%s>", cursor);
+        ++count;
+        break;
+      case '?': {
+        int t = read_code_int(cursor);
+        ++cursor;
+        int h = read_code_int(cursor);
+        ++cursor;
+        int l = read_code_int(cursor);
+        stream->put(" %d (", t);
+        ++count;
+        todo.push_back({0, ")"});
+        todo.push_back({l, nullptr});
+        todo.push_back({0, ")("});
+        todo.push_back({h, nullptr});
+        break;
+      }
+      default:
+        fputs("Wendrak::print_dag_code : bad case", stderr);
+        exit(1);
     }
-    default:
-      fputs("Wendrak::print_dag_code : bad case", stderr);
-      exit(1);
   }
+  return count;
 }
 
 int Wendrak::number_class(int c) {
@@ -403,46 +432,6 @@ int Wendrak::number_class(int c) {
     ++numbered;
   }
   return old_to_new[c] - 1;
-}
-
-void Wendrak::print_norm_dag_code(PtyStream* stream, int code) {
-  if (code == 0) return;
-  const char* text = (*node_codes)[code];
-  const char* cursor = text + 1;
-  switch (text[0]) {
-    case ';': {
-      int x = read_code_int(cursor);
-      ++cursor;
-      int y = read_code_int(cursor);
-      print_norm_dag_code(stream, x);
-      print_norm_dag_code(stream, y);
-      return;
-    }
-    case '=':
-      stream->put(" %s", cursor);
-      return;
-    case '>': {
-      int c = read_code_int(cursor);
-      stream->put(" 0 %d", number_class(c));
-      return;
-    }
-    case '?': {
-      int t = read_code_int(cursor);
-      ++cursor;
-      int h = read_code_int(cursor);
-      ++cursor;
-      int l = read_code_int(cursor);
-      stream->put(" %d (", t);
-      print_norm_dag_code(stream, h);
-      stream->put(")(");
-      print_norm_dag_code(stream, l);
-      stream->put(")");
-      return;
-    }
-    default:
-      fputs("Wendrak::print_norm_dag_code : bad case", stderr);
-      exit(1);
-  }
 }
 
 void Wendrak::print_oc2() {
@@ -473,7 +462,7 @@ void Wendrak::print_norm_oc2() {
       old_to_new[i] = s + 1;
       ++numbered;
     }
-    print_norm_dag_code(out_stream, class_code_text(new_to_old[s] - 1));
+    print_dag_code(out_stream, class_code_text(new_to_old[s] - 1), true);
     out_stream->put("\n");
   }
   if (first_unreached >= 0) Warning("all states >= %d are unreachable", first_unreached);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "kettar/errors.h"
+#include "kettar/stack_room.h"
 #include "octools/wendrak.h"
 
 namespace {
@@ -89,6 +90,7 @@ int ClassRefiner::sequence(int x, int y) {
 }
 
 int ClassRefiner::node_code(OcDag* node, const std::vector<int>& cls) {
+  check_stack_room();
   if (node == nullptr) return 0;
   // Cached per version of the classes, apart from the text codes' stamps.
   if (node->stamp == -version_) return node->code;

@@ -6,6 +6,8 @@
   make_inputs.py nul DIR                   NUL bytes alone and inside a program
   make_inputs.py long_ident DIR            an identifier of 100000 characters
   make_inputs.py long_expr DIR             an expression of 200000 terms
+  make_inputs.py long_chain DIR            200000 definitions, each on the last
+  make_inputs.py wide_state DIR            an oc state of 110000 actions
   make_inputs.py nested DIR                10000 nested parentheses
 """
 
@@ -69,6 +71,17 @@ def main():
               "node n(%s: int) returns (y: int);\nlet\n  y = %s;\ntel\n" % (name, name))
     elif kind == "long_expr":
         write(directory, "long_expr.ec", HEADER + " + ".join(["a"] * 200000) + ";\ntel\n")
+    elif kind == "long_chain":
+        n = 200000
+        names = ", ".join("x%d" % i for i in range(1, n + 1))
+        lines = "".join("  x%d = x%d + 1;\n" % (i + 1, i) for i in range(1, n))
+        write(directory, "long_chain.ec", "node big(a: int) returns (y: int);\nvar %s: int;\n"
+              "let\n  x1 = a;\n%s  y = x%d;\ntel\n" % (names, lines, n))
+    elif kind == "wide_state":
+        n = 110000
+        write(directory, "wide_state.oc", "oc5:\nmodule: W\n\nsignals: 1\n   0: output:O - single:0\n"
+              "end:\n\nactions: 1\n   0: output: 0\nend:\n\nstates: 1\nstartpoint: 0\n"
+              "calls: %d\n0:%s\n\nend:\n\nendmodule:\n" % (n, " 0" * n))
     elif kind == "nested":
         write(directory, "nested.ec", HEADER + "(" * 10000 + "a" + ")" * 10000 + ";\ntel\n")
     else:

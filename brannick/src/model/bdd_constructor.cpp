@@ -4,6 +4,7 @@
 #include "brannick/bdd_constructor.h"
 
 #include "kettar/errors.h"
+#include "kettar/stack_room.h"
 #include "tarvex/net_ctr.h"
 
 GBdd neq(GBdd const& a, GBdd const& b) { return a.bdd_xor(b); }
@@ -33,6 +34,7 @@ GBdd BddConstructor::binary(ExpNature op, Exp* a, Exp* b) {
 }
 
 GBdd BddConstructor::exp_to_bdd(Exp* e) {
+  check_stack_room();
   if (e == maker_->true_exp()) return GBdd::true_gbdd();
   if (e == maker_->false_exp()) return GBdd::false_gbdd();
   if (e == maker_->nil_exp()) return nil_leaf_;
@@ -156,6 +158,7 @@ GBdd BddConstructor::exp_to_bdd(Exp* e) {
 // ------------------------------------------------------------- unary maps
 
 GBdd BddConstructor::mixed_not(GBdd const& d) {
+  check_stack_room();
   if (d.is_null()) return d;
   if (d.is_bool()) return !d;
   if (d == nil_leaf_) return nil_leaf_;
@@ -168,6 +171,7 @@ GBdd BddConstructor::mixed_not(GBdd const& d) {
 }
 
 GBdd BddConstructor::mixed_uminus(GBdd const& d) {
+  check_stack_room();
   if (d.is_null()) return d;
   if (d == nil_leaf_) return nil_leaf_;
   if (!d.is_leaf()) {
@@ -179,6 +183,7 @@ GBdd BddConstructor::mixed_uminus(GBdd const& d) {
 }
 
 GBdd BddConstructor::mixed_call(int function, GBdd const& d) {
+  check_stack_room();
   if (d.is_null()) return d;
   if (d == nil_leaf_) return nil_leaf_;
   if (!d.is_leaf()) {
@@ -190,6 +195,7 @@ GBdd BddConstructor::mixed_call(int function, GBdd const& d) {
 }
 
 GBdd BddConstructor::mixed_tuple(GBdd const* d, int n) {
+  check_stack_room();
   int m = 0x7fffffff;
   for (int i = 0; i < n; i++) {
     if (d[i].is_null()) return GBdd::null();
@@ -214,6 +220,7 @@ GBdd BddConstructor::mixed_tuple(GBdd const* d, int n) {
 // -------------------------------------------------------- n-ary operators
 
 GBdd BddConstructor::mixed_nor(Exp* const* ops, int n) {
+  check_stack_room();
   GBdd d1 = exp_to_bdd(ops[0]);
   if (n == 1) return mixed_not(d1);
   GBdd rest = mixed_nor(ops + 1, n - 1);
@@ -221,6 +228,7 @@ GBdd BddConstructor::mixed_nor(Exp* const* ops, int n) {
 }
 
 GBdd BddConstructor::mixed_diese(Exp* const* ops, int n) {
+  check_stack_room();
   if (n == 1) return GBdd::true_gbdd();
   GBdd d1 = exp_to_bdd(ops[0]);
   GBdd none = mixed_nor(ops + 1, n - 1);
@@ -229,6 +237,7 @@ GBdd BddConstructor::mixed_diese(Exp* const* ops, int n) {
 }
 
 GBdd BddConstructor::mixed_exactone(Exp* const* ops, int n) {
+  check_stack_room();
   GBdd d1 = exp_to_bdd(ops[0]);
   if (n == 1) return d1;
   GBdd none = mixed_nor(ops + 1, n - 1);
@@ -294,6 +303,7 @@ GBdd BddConstructor::combine_leaves(ExpNature op, GBdd const& a, GBdd const& b) 
 }
 
 GBdd BddConstructor::apply_binary(GBdd const& a, GBdd const& b) {
+  check_stack_room();
   if (a.is_null() || b.is_null()) return GBdd::null();
   GBdd r = terminal_case(a, b);
   if (!r.is_null()) return r;
@@ -326,6 +336,7 @@ GBdd BddConstructor::ite_leaves(GBdd const& c, GBdd const& t, GBdd const& e) {
 }
 
 GBdd BddConstructor::apply_ite(GBdd const& c, GBdd const& t, GBdd const& e) {
+  check_stack_room();
   if (c.is_null() || t.is_null() || e.is_null()) return GBdd::null();
   if (c.is_bool()) return c.ite(t, e);
   GBdd r = stop_on_IF(c, t, e);

@@ -5,6 +5,7 @@
 #include "brannick/model.h"
 #include "kettar/errors.h"
 #include "kettar/int_list.h"
+#include "kettar/stack_room.h"
 #include "tarvex/net_ctr.h"
 #include "tarvex/norm_net.h"
 
@@ -89,6 +90,7 @@ void Model::compute_weights() {
 }
 
 int Model::exp_weight(Exp* e) {
+  check_stack_room();
   int stored = e->get_int_info(weight_key_);
   if (stored != 0) return stored - 1;
   int base = 0;
@@ -186,6 +188,7 @@ void Model::ctrl_0(int pure) {
 }
 
 void Model::rec_ctrl_0(Exp* e) {
+  check_stack_room();
   if (e->marked(link_key_)) return;
   if (e == net_->bottom_exp()) IError("clocks in single loop code are not yet implemented");
   switch (e->kind()) {
@@ -244,6 +247,7 @@ void Model::ctrl_1(int pure) {
 }
 
 void Model::rec_ctrl_1(Exp* e, int context) {
+  check_stack_room();
   if (e->get_int_info(context_key_) >= context) return;
   if (context == 1) {
     if (e->kind() == INIT_n) {
@@ -288,6 +292,7 @@ void Model::rec_ctrl_1_bool(Exp* e, int context) {
 }
 
 void Model::rec_build_1(Exp* e) {
+  check_stack_room();
   if (e->marked(link_key_)) return;
   if (e->kind() == LAST_n) {
     ModelInfo* m = exp_elt(e);
@@ -377,6 +382,7 @@ static void boolean_rules(Model* m, Exp* e) {
 }
 
 void Model::rec_ctrl_2(Exp* e) {
+  check_stack_room();
   if (e->marked(link_key_)) return;
   boolean_rules(this, e);
   check_projection(e);
@@ -391,6 +397,7 @@ void Model::rec_ctrl_2(Exp* e) {
 }
 
 void Model::rec_ctrl_local(Exp* e) {
+  check_stack_room();
   if (e->marked(link_key_)) {
     // A local on a slower clock is bottom while its clock is off: it has no
     // boolean value to test, and only its memory and the outputs read it.

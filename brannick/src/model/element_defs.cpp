@@ -5,6 +5,7 @@
 #include "brannick/model.h"
 #include "kettar/errors.h"
 #include "kettar/pty_stream.h"
+#include "kettar/stack_room.h"
 #include "tarvex/net_ctr.h"
 #include "tarvex/norm_net.h"
 
@@ -213,6 +214,7 @@ Exp* Model::build_control_exp(Exp* e) {
 }
 
 Exp* Model::build_control_exp_def(Exp* e) {
+  check_stack_room();
   Exp* done = static_cast<Exp*>(e->get_ptr_info(ctrl_def_key_));
   if (done != nullptr) return done;
   enter_def(e, 1);
@@ -272,6 +274,7 @@ Exp* Model::build_data_exp(Exp* e) {
 }
 
 Exp* Model::build_data_exp_def(Exp* e) {
+  check_stack_room();
   Exp* done = static_cast<Exp*>(e->get_ptr_info(data_def_key_));
   if (done != nullptr) return done;
   enter_def(e, 2);

@@ -12,6 +12,7 @@
 #include "brannick/net_semantic.h"
 #include "dep_set_table.h"
 #include "kettar/errors.h"
+#include "kettar/stack_room.h"
 #include "kettar/int_list.h"
 #include "tarvex/net_ctr.h"
 #include "tarvex/norm_net.h"
@@ -264,6 +265,7 @@ void GActModel::set_predeps(int i, DepSet p) {
 }
 
 GActModel::DepSet GActModel::exp_dep(Exp* e) {
+  check_stack_room();
   void* done = e->get_ptr_info(dep_key_);
   if (done != nullptr) return static_cast<DepSet>(done);
   DepSet now;

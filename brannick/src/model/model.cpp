@@ -2,8 +2,6 @@
 // operations that add or mark elements.
 #include "brannick/model.h"
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 #include "kettar/errors.h"
@@ -97,25 +95,6 @@ void ModelInfo::print(Net* net) {
 
 // -------------------------------------------------------------------- Model
 
-namespace {
-
-// The walks over a program's expressions recurse along its chains of
-// definitions, which an ec file can make tens of thousands long; the main
-// stack may grow up to the hard limit instead of the usual few megabytes.
-void widen_stack() {
-  const rlim_t wanted = rlim_t(1) << 30;
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
-  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) return;
-  rlim_t target = wanted;
-  if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < target) target = limit.rlim_max;
-  if (target <= limit.rlim_cur) return;
-  limit.rlim_cur = target;
-  setrlimit(RLIMIT_STACK, &limit);
-}
-
-}  // namespace
-
 Model::Model(NormNet* net)
     : net_(net),
       maker_(net->exp_maker()),
@@ -146,9 +125,7 @@ Model::Model(NormNet* net)
       false_value_(net->false_exp()),
       nb_loc_(1),
       first_loc_(0, net->bool_type(), nullptr, nullptr),
-      last_loc_(&first_loc_) {
-  widen_stack();
-}
+      last_loc_(&first_loc_) {}
 
 Model::~Model() {}
 

@@ -8,6 +8,7 @@
 
 #include "brannick/bdd_constructor.h"
 #include "brannick/net_semantic.h"
+#include "kettar/stack_room.h"
 #include "model_test_net.h"
 #include "tarvex/net_ctr.h"
 #include "tarvex/norm_net.h"
@@ -248,3 +249,16 @@ TEST(BddConstructorDeathTest, PowerHasNoDiagram) {
 }
 
 }  // namespace
+
+// x + x + ... nests as deep as it is long: translated whole on the wide
+// stack, stopped with the message where the stack is too small for it.
+TEST(BddConstructorDeath, ADeepSumNeedsTheWideStack) {
+  Env e;
+  Exp* sum = e.t.x;
+  for (int i = 0; i < 100000; i++) sum = e.m(PLUS_n, sum, e.t.x);
+  GBdd whole;
+  run_on_wide_stack([&] { whole = TestTranslator()(sum); });
+  EXPECT_TRUE(whole.is_leaf());
+  EXPECT_EXIT(run_on_wide_stack([&] { TestTranslator()(sum); }, size_t(8) << 20), ::testing::ExitedWithCode(1),
+              "Error :\nprogram too deep: its expressions nest further than the stack allows\n$");
+}

@@ -55,8 +55,9 @@ class Wendrak : public OcFile {
   // their count, and ends the run when there is any.
   void check_lost_states();
 
-  int print_dag_code(PtyStream* stream, int code);
-  void print_norm_dag_code(PtyStream* stream, int code);
+  // Writes a state's code and returns its number of actions; with
+  // renumber, the classes that gotos name are numbered as they are met.
+  int print_dag_code(PtyStream* stream, int code, bool renumber = false);
   void print_oc2();
   void print_norm_oc2();
   void print_oc5();
