@@ -1,7 +1,6 @@
 // The calculator's run and the commands that the parser performs.
 #include "bdd_interpret.h"
 
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstdarg>
 
 #include "calc_lexer.h"
+#include "kettar/stack_room.h"
 #include "kettar/symbol_table.h"
 
 namespace halvic {
@@ -81,29 +81,13 @@ void check_output() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) Error("can't write file '%s'", "stdout");
 }
 
-namespace {
-
-void* run(void* input) {
-  {
-    BddInterpret calculator(static_cast<FILE*>(input));
-  }
-  check_output();
-  return nullptr;
-}
-
-}  // namespace
-
 void run_calculator(FILE* input, size_t stack_size) {
-  pthread_attr_t attributes;
-  pthread_t thread;
-  if (pthread_attr_init(&attributes) == 0 &&
-      pthread_attr_setstacksize(&attributes, stack_size) == 0 &&
-      pthread_create(&thread, &attributes, run, input) == 0) {
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
-    return;
-  }
-  run(input);  // no room for the wide stack: the deepest inputs may fail
+  run_on_wide_stack(
+      [input] {
+        { BddInterpret calculator(input); }
+        check_output();
+      },
+      stack_size);
 }
 
 BddInterpret::BddInterpret(FILE* input) : input_(input) {
