@@ -4,10 +4,12 @@
 // clocking would be compiled or run with wrong values: it is refused here,
 // before any reader of the program sees it.
 //
-// The check keeps its results in a table of its own and never writes the
-// nodes' caches. Once the program is accepted, a memory of constants alone
-// that stands on a slower clock is rebuilt over constants sampled on that
-// clock, so that its first instant is that clock's; nothing else changes.
+// The check keeps its results in a table of its own. Once the program is
+// accepted, an expression of constants alone takes the clock of where it
+// stands: a memory on a slower clock is rebuilt over constants sampled on
+// that clock, so that its first instant is that clock's, and the root of a
+// definition of constants without a memory takes its variable's clock.
+// Nothing else is written.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -149,7 +151,7 @@ class ProgramCheck {
       type_error(type_text(info->type()) + " expected, " + type_text(f.type) + " found");
     if (f.clock != ANY_CLOCK && f.clock != info->clock() && !is_faster(f.clock, info->clock()))
       clock_error(clock_text(info->clock()) + " expected, " + clock_text(f.clock) + " found");
-    if (f.clock == ANY_CLOCK) defined_constants_.push_back(x);
+    if (f.clock == ANY_CLOCK) defined_constants_.push_back({x, f.memory});
   }
 
   // 1 when clock c2 is a clock of c1's, at any depth: a flow on c1 is
@@ -450,20 +452,15 @@ class ProgramCheck {
     // A definition of constants alone takes its variable's clock. Without a
     // memory its values are the same on any clock, so only its root, a node
     // of its own, moves; a leaf is shared by every use of its name and stays.
-    for (int x : defined_constants_) {
+    for (auto [x, memory] : defined_constants_) {
       IdentInfo* info = net_->get_ident_info(x);
       Exp* def = info->ec_def();
       if (info->clock() == net_->base_clock() || def->arity() == 0) continue;
-      if (constant_flow(def).memory)
+      if (memory)
         info->ec_link(sampled(def, info->clock()));
       else
         def->set_clock(info->clock());
     }
-  }
-
-  // The flow of a definition's root; a tuple member's is its call's.
-  Flow constant_flow(Exp* def) const {
-    return done_.count(def) ? done_.at(def) : done_.at(def->operand(0));
   }
 
   // A copy of an expression made of constants alone, its leaves sampled on
@@ -501,7 +498,6 @@ class ProgramCheck {
     return copy_of(root);
   }
 
-
   struct LeafOnClockHash {
     size_t operator()(std::pair<Exp*, int> const& p) const {
       return std::hash<Exp*>()(p.first) ^ (std::hash<int>()(p.second) << 1);
@@ -512,7 +508,8 @@ class ProgramCheck {
   std::string where_;
   std::unordered_map<Exp*, Flow> done_;
   std::vector<Exp*> checked_;          // the operator nodes, operands first
-  std::vector<int> defined_constants_;  // variables defined by constants alone
+  // Variables defined by constants alone, and whether with a memory.
+  std::vector<std::pair<int, int>> defined_constants_;
   std::unordered_map<std::pair<Exp*, int>, Exp*, LeafOnClockHash> sampled_leaves_;
 };
 

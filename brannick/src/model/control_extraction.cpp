@@ -64,7 +64,10 @@ int Model::is_comp(Exp* e) {
   }
 }
 
-static int is_procedure_call(Net* net, Exp* e);
+static int is_procedure_call(Net* net, Exp* e) {
+  FuncInfo* f = net->get_func_info(e->function_ident());
+  return (f != nullptr && f->is_proc()) ? 1 : 0;
+}
 
 int Model::is_cond(Exp* e) {
   if (!is_bool(e)) return 0;
@@ -160,11 +163,6 @@ int Model::weight_order(Exp* e, Exp** order) {
 static void check_projection(Exp* e) {
   if (e->kind() == PROJ_n && e->operand(0)->kind() != CALL_n)
     Error("Bad ec format : tuples can only be external function result");
-}
-
-static int is_procedure_call(Net* net, Exp* e) {
-  FuncInfo* f = net->get_func_info(e->function_ident());
-  return (f != nullptr && f->is_proc()) ? 1 : 0;
 }
 
 void Model::ctrl_0(int pure) {

@@ -110,9 +110,6 @@ class Exp {
   // Net::clock compute them.
   EcType* type() const { return type_; }
   int clock() const { return clock_; }
-  // Made of constants alone (1), or not (0), once Net::clock has settled an
-  // operator node; -1 before.
-  int constant() const { return constant_; }
   int get_class() const { return class_; }
   int mark_value() const { return mark_; }
   ExpInfo* infos() const { return infos_; }
@@ -171,6 +168,8 @@ class Exp {
   int arity_;
   Exp** operands_;
   int special_;
+  // Made of constants alone (1) or not (0), once Net::clock has settled an
+  // operator node; -1 before.
   signed char constant_;
   int* icoefs_;
   int iconst_;
