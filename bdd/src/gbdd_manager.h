@@ -242,7 +242,7 @@ class GBddManager : public GBddMemory {
   Edge app_restrict(Edge f, Edge c);
   Edge app_forall(int v, Edge f);
   Edge app_forall_x2max(int v, Edge f);
-  Edge app_forall_cube(Edge q, Edge f);
+  Edge app_forall_cube(Edge q, Edge f, int last);  // last: the cube's last variable
   int app_test_impl(Edge a, Edge b);
   int app_test_and(Edge a, Edge b);
 

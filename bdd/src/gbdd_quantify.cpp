@@ -215,24 +215,26 @@ Edge GBddManager::app_forall_x2max(int v, Edge f) {
   return f == true_edge ? true_edge : false_edge;
 }
 
-Edge GBddManager::app_forall_cube(Edge q, Edge f) {
-  // A constant quantifies to itself; walking the cube to its end first would
-  // make a long cube cost its length at every level.
+Edge GBddManager::app_forall_cube(Edge q, Edge f, int last) {
+  // A diagram below the cube's last variable, a constant included, quantifies
+  // to itself; walking the cube to its end first would make a long cube cost
+  // its length at every level.
   if (is_leaf_edge(f)) return f;
   int fi = index_of(f);
+  if (fi > last) return f;
   while (index_of(q) < fi) q = then_of(q);
   if (q == true_edge) return f;
   Edge r = cache_lookup(op_forall_cube, q, f, 0);
   if (r) return r;
   uint32_t started = generation;  // kept only if no collection ran (see above)
   if (index_of(q) > fi) {
-    GBdd t(raw_of(app_forall_cube(q, then_of(f))));
-    Edge e = app_forall_cube(q, else_of(f));
+    GBdd t(raw_of(app_forall_cube(q, then_of(f), last)));
+    Edge e = app_forall_cube(q, else_of(f), last);
     r = find_node(fi, edge_of(t.value()), e);
   } else {
     Edge rest = then_of(q);
-    GBdd r1(raw_of(app_forall_cube(rest, then_of(f))));
-    GBdd r2(raw_of(app_forall_cube(rest, else_of(f))));
+    GBdd r1(raw_of(app_forall_cube(rest, then_of(f), last)));
+    GBdd r2(raw_of(app_forall_cube(rest, else_of(f), last)));
     r = app_and(edge_of(r1.value()), edge_of(r2.value()));
   }
   if (generation == started) cache_store(op_forall_cube, q, f, 0, r);
@@ -250,6 +252,14 @@ static bool is_cube(GBdd const& q) {
     e = then_of(e);
   }
   return true;
+}
+
+// The index of a cube's last variable; -1 for the empty cube.
+static int last_of_cube(Edge q) {
+  GBddManager& m = gbdd_manager;
+  int last = -1;
+  for (; q != m.true_edge; q = then_of(q)) last = index_of(q);
+  return last;
 }
 
 GBdd GBdd::forall(int v, GBdd const& f) {
@@ -278,7 +288,8 @@ GBdd GBdd::forall(GBdd const& cube, GBdd const& f) {
     gbdd_internal_error("GBdd forall:: 2d operand must be purely boolean gbdd");
     return GBdd();
   }
-  return GBdd(raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_))));
+  return GBdd(raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_),
+                                                   last_of_cube(edge_of(cube.value_)))));
 }
 
 GBdd GBdd::exist(GBdd const& cube, GBdd const& f) {
@@ -291,7 +302,9 @@ GBdd GBdd::exist(GBdd const& cube, GBdd const& f) {
     return GBdd();
   }
   return GBdd(
-      raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_) ^ 1) ^ 1));
+      raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_) ^ 1,
+                                                  last_of_cube(edge_of(cube.value_))) ^
+             1));
 }
 
 GBdd GBdd::forall(GBdd const& f) const { return forall(*this, f); }

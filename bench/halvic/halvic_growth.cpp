@@ -3,7 +3,10 @@
 //              table), then "list" (N = 10^3, 10^4, 10^5);
 //   adder N:   the N-bit adder with the operands' variables apart (all of
 //              a, then all of b), as assignments, then the size of the carry
-//              (N = 14, 16, 18: the collector's load grows fourfold a step).
+//              (N = 14, 16, 18: the collector's load grows fourfold a step);
+//   exist N:   the cube x of N variables, then "size exist x (x or y)",
+//              where every level meets a diagram below the cube's end
+//              (N = 10^3, 10^4, 10^5).
 // Prints per case the wall time and the peak memory of the halvic process.
 //
 //   halvic_growth [HALVIC]   (default: the halvic of this build)
@@ -36,6 +39,12 @@ void write_adder(FILE* f, int n) {
   fputs("size c;\n", f);
 }
 
+void write_exist(FILE* f, int n) {
+  fputs("noecho\nx := v0", f);
+  for (int i = 1; i < n; ++i) fprintf(f, " and v%d", i);
+  fputs(";\necho\nsize exist x (x or y);\n", f);
+}
+
 int run(char const* halvic, char const* kind, int n) {
   char path[] = "/tmp/halvic_growth_XXXXXX";
   int fd = mkstemp(path);
@@ -43,6 +52,8 @@ int run(char const* halvic, char const* kind, int n) {
   FILE* f = fdopen(fd, "w");
   if (std::string(kind) == "names") {
     write_names(f, n);
+  } else if (std::string(kind) == "exist") {
+    write_exist(f, n);
   } else {
     write_adder(f, n);
   }
@@ -73,5 +84,7 @@ int main(int argc, char** argv) {
     if (run(halvic, "names", n)) return 1;
   for (int n : {14, 16, 18})
     if (run(halvic, "adder", n)) return 1;
+  for (int n : {1000, 10000, 100000})
+    if (run(halvic, "exist", n)) return 1;
   return 0;
 }
