@@ -242,23 +242,20 @@ Edge GBddManager::app_forall_cube(Edge q, Edge f, int last) {
 }
 
 // A cube is a conjunction of positive literals: every node's else side is
-// false and the walk down the then sides ends in true.
-static bool is_cube(GBdd const& q) {
-  if (!q.is_bool()) return false;
+// false and the walk down the then sides ends in true. Gives the index of
+// the cube's last variable (-1 for true), or not_a_cube.
+int const not_a_cube = -2;
+
+static int last_of_cube(GBdd const& q) {
+  if (!q.is_bool()) return not_a_cube;
   Edge e = edge_of(q.value());
   GBddManager& m = gbdd_manager;
+  int last = -1;
   while (e != m.true_edge) {
-    if (e == m.false_edge || else_of(e) != m.false_edge) return false;
+    if (e == m.false_edge || else_of(e) != m.false_edge) return not_a_cube;
+    last = index_of(e);
     e = then_of(e);
   }
-  return true;
-}
-
-// The index of a cube's last variable; -1 for the empty cube.
-static int last_of_cube(Edge q) {
-  GBddManager& m = gbdd_manager;
-  int last = -1;
-  for (; q != m.true_edge; q = then_of(q)) last = index_of(q);
   return last;
 }
 
@@ -279,7 +276,8 @@ GBdd GBdd::exist(int v, GBdd const& f) {
 }
 
 GBdd GBdd::forall(GBdd const& cube, GBdd const& f) {
-  if (!is_cube(cube)) {
+  int last = last_of_cube(cube);
+  if (last == not_a_cube) {
     gbdd_internal_error("GBdd forall:: 1st operand must be a cube of positive variables");
     return GBdd();
   }
@@ -288,12 +286,12 @@ GBdd GBdd::forall(GBdd const& cube, GBdd const& f) {
     gbdd_internal_error("GBdd forall:: 2d operand must be purely boolean gbdd");
     return GBdd();
   }
-  return GBdd(raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_),
-                                                   last_of_cube(edge_of(cube.value_)))));
+  return GBdd(raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_), last)));
 }
 
 GBdd GBdd::exist(GBdd const& cube, GBdd const& f) {
-  if (!is_cube(cube)) {
+  int last = last_of_cube(cube);
+  if (last == not_a_cube) {
     gbdd_internal_error("GBdd exist:: 1st operand must be a cube of positive variables");
     return GBdd();
   }
@@ -302,9 +300,7 @@ GBdd GBdd::exist(GBdd const& cube, GBdd const& f) {
     return GBdd();
   }
   return GBdd(
-      raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_) ^ 1,
-                                                  last_of_cube(edge_of(cube.value_))) ^
-             1));
+      raw_of(gbdd_manager.app_forall_cube(edge_of(cube.value_), edge_of(f.value_) ^ 1, last) ^ 1));
 }
 
 GBdd GBdd::forall(GBdd const& f) const { return forall(*this, f); }

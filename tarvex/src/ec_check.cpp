@@ -369,8 +369,10 @@ class ProgramCheck {
         return when(e);
       case TUPLE_n:
         // The arguments of its call, which checks them.
-        for (int i = 0; i < e->arity(); ++i)
-          if (flow(e->operand(i)).clock != ANY_CLOCK) return Flow{nullptr, flow(e->operand(i)).clock};
+        for (int i = 0; i < e->arity(); ++i) {
+          int clock = flow(e->operand(i)).clock;
+          if (clock != ANY_CLOCK) return Flow{nullptr, clock};
+        }
         return Flow{nullptr, ANY_CLOCK};
       case CALL_n:
         return call(e);

@@ -12,8 +12,8 @@
 #include "brannick/net_semantic.h"
 #include "dep_set_table.h"
 #include "kettar/errors.h"
-#include "kettar/stack_room.h"
 #include "kettar/int_list.h"
+#include "kettar/stack_room.h"
 #include "tarvex/net_ctr.h"
 #include "tarvex/norm_net.h"
 
